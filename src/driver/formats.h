@@ -1,0 +1,26 @@
+// The eight drop-file formats: file name, description, open mode and writer.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+
+using writer = void (*)();
+
+inline constexpr std::size_t nformats = 8;
+
+inline constexpr const char *bbsdrops[] = {
+	"CALLINFO.BBS", "DORINFO1.DEF", "CHAIN.TXT", "DOOR.SYS",
+	"PCBOARD.SYS", "DOOR.SYS", "DOOR.SYS", "SFDOORS.DAT",
+};
+inline constexpr const char *bbsbase[] = {
+	" Wildcat 2.xx ", " RBBS-PC, QBBS ", " WWIV ", " GAP & Older DOOR.SYS ",
+	" PcBoard V14 ", " WC3 & Newer DOOR.SYS ",
+	" DOOR.SYS for use with the DOORWAY program ", " Spitfire ",
+};
+inline constexpr const char *mode[] = {
+	"w+t", "w+t", "w+t", "w+t", "w+b", "w+t", "w+t", "w+t",
+};
+extern const writer writers[nformats];
+
+static_assert(std::size(bbsdrops) == nformats && std::size(bbsbase) == nformats &&
+	      std::size(mode) == nformats);

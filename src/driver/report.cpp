@@ -1,0 +1,63 @@
+#include "driver/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "driver/run.h"
+#include "platform/platform.h"
+
+std::int32_t t;
+int status;
+
+namespace {
+
+std::string format(const char *fmt, va_list ap)
+{
+	va_list aq;
+	va_copy(aq, ap);
+	int n = std::vsnprintf(nullptr, 0, fmt, aq);
+	va_end(aq);
+	std::string s(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+	if (n > 0)
+		std::vsnprintf(s.data(), s.size() + 1, fmt, ap);
+	return s;
+}
+
+void vreport(const char *con, const char *log_body, va_list ap)
+{
+	va_list aq;
+	va_copy(aq, ap);
+	con_write(format(con, aq));
+	va_end(aq);
+	std::string rec = "\n";
+	rec += time_text(t);
+	rec += format(log_body, ap);
+	log_append(rec);
+}
+
+} // namespace
+
+void end_run(int code)
+{
+	status = code;
+	throw run_end{code};
+}
+
+void report(const char *con, const char *log_body, ...)
+{
+	va_list ap;
+	va_start(ap, log_body);
+	vreport(con, log_body, ap);
+	va_end(ap);
+}
+
+void fail(int code, const char *con, const char *log_body, ...)
+{
+	va_list ap;
+	va_start(ap, log_body);
+	vreport(con, log_body, ap);
+	va_end(ap);
+	drop_output();
+	end_run(code);
+}

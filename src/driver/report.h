@@ -1,0 +1,26 @@
+// Console and log reporting, and the one way a run ends.
+#pragma once
+
+#include <cstdint>
+
+extern std::int32_t t;	// start of the run; every log record carries its text
+extern int status;	// the exit code the run is about to end with
+
+struct run_end {
+	int code;
+};
+
+// Sets `status` and unwinds to main.
+[[noreturn]] void end_run(int code);
+
+// The console text, then, when the log is open, a record of a line feed,
+// the start time and `log_body`; both take the same arguments.
+void report(const char *con, const char *log_body, ...)
+	__attribute__((format(printf, 1, 3), format(printf, 2, 3)));
+
+// report, then close and delete the drop file once it exists, then end.
+[[noreturn]] void fail(int code, const char *con, const char *log_body, ...)
+	__attribute__((format(printf, 2, 4), format(printf, 3, 4)));
+
+// Closes and deletes the drop file, if it was created; used by fail.
+void drop_output();

@@ -1,0 +1,208 @@
+#include "driver/run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "access/options.h"
+#include "driver/formats.h"
+#include "driver/report.h"
+#include "records/cfg.h"
+#include "records/door_sys.h"
+#include "records/line.h"
+#include "records/user_dat.h"
+
+std::int16_t outform;
+std::string opfile;
+std::string dropname;
+out_file doorout;
+
+namespace {
+
+const char progname[] = "Norvane";
+
+bool output_open;	// from the drop file's creation on, a failure deletes it
+text_in dsys, udat, cfg;
+std::string nvcf;
+
+std::string format_line(std::size_t i)
+{
+	char buf[128];
+	std::snprintf(buf, sizeof buf, "%zu  - %s (%s)\n", i, bbsdrops[i], bbsbase[i]);
+	return buf;
+}
+
+[[noreturn]] void usage()
+{
+	clear_screen();
+	con_printf("\n\n%s version 2.01 - drop file converter and door guard\n", progname);
+	con_printf("\n%s x path options\n", progname);
+	con_printf("\n x = id code for desired dropfile format\n");
+	con_printf(" path = output path (without filename) for drop file\n");
+	con_printf(" options = optional command triggers\n");
+	con_printf("\nExample:\n");
+	con_printf("%s 0 c:\\wildcat\\door\\ ASWAP\n", progname);
+	con_printf("See DOC file for command options/explanations\n");
+	con_printf("\nSupported dropfile formats: \n");
+	for (std::size_t i = 0; i < nformats; i++)
+		con_write(format_line(i));
+	end_run(255);
+}
+
+void open_errorlog()
+{
+	if (!open_log(dos_name("NORVANE.LOG")))
+		con_printf("Error opening NORVANE.LOG - no error logging wll be done.\n");
+}
+
+// The number is shown as typed, less its leading zeros, however long.
+void check_format(const char *x)
+{
+	if (*x < '0' || *x > '9')
+		fail(255, "\n\nNon-numeric specified as dropfile type  %s aborted\n",
+		     "Non-numeric specified as dropfile type  %s aborted\n", progname);
+	while (x[0] == '0' && x[1] >= '0' && x[1] <= '9')
+		x++;
+	std::size_t n = std::strspn(x, "0123456789");
+	if (n == 1 && *x <= '7') {
+		outform = static_cast<std::int16_t>(*x - '0');
+		return;
+	}
+	std::string num(x, n);
+	std::string head = "Dropfile selection value (";
+	head += num;
+	head += ") invalid. Supported are:\n";
+	std::string con = "\n\n", log = "\n";
+	con += head;
+	log += time_text(t);
+	log += head;
+	for (std::size_t i = 0; i < nformats; i++) {
+		con += format_line(i);
+		log += format_line(i);
+	}
+	con += "Dropfile selction value invalid. See DOC for supported types";
+	log += "Dropfile selction value invalid. See DOC for supported types";
+	con_write(con);
+	log_append(log);
+	end_run(255);
+}
+
+void create_output(const char *path)
+{
+	opfile = std::string(path) + bbsdrops[outform];
+	dropname = dos_name(opfile);
+	std::string bbs = dos_name("DOOR.SYS");
+	if (file_exists(dropname) && same_file(dropname, bbs))
+		fail(255, "\n\nOutput file %s is the BBS's own DOOR.SYS - not overwritten\n",
+		     "Output file %s is the BBS's own DOOR.SYS - not overwritten\n", dropname.c_str());
+	if (!writers[outform])
+		fail(255, "\n\nDropfile format %d is not available in this build\n",
+		     "Dropfile format %d is not available in this build\n", outform);
+	if (!create_out(doorout, dropname, mode[outform][2] == 't'))
+		fail(255, "\n\nCannot open output file %s\n", "Cannot open output file %s\n", dropname.c_str());
+	output_open = true;
+}
+
+void sign_on()
+{
+	con_printf("%s - version 2.01\n", progname);
+	con_printf("Drop file converter and door guard for Wildcat! nodes\n");
+	con_printf("\nWildcat DOOR.SYS and USERINFO.DAT found\n");
+	con_printf("\nOutput file will be: %s \n", dropname.c_str());
+}
+
+// A DOOR.SYS that is only this run's own new output is no BBS file.
+bool bbs_file(const std::string &name)
+{
+	return file_exists(name) && !(output_open && same_file(name, dropname));
+}
+
+void open_inputs()
+{
+	std::string ds = dos_name("DOOR.SYS"), ud = dos_name("USERINFO.DAT");
+	if (!bbs_file(ds))
+		fail(255, "Cannot find DOOR.SYS in current directory\n",
+		     "Cannot find DOOR.SYS in current directory\n");
+	if (!bbs_file(ud))
+		fail(255, "Cannot find USERINFO.DAT in current directory\n",
+		     "Cannot find USERINFO.DAT in current directory\n");
+	nvcf = find_on_path("NORVANE.CFG", env_path());
+	if (nvcf.empty())
+		fail(255, "Cannot find NORVANE.CFG in DOS path\n", "Cannot find NORVANE.CFG in DOS path\n");
+	if (!open_in(cfg, nvcf))
+		fail(255, "NORVANE.CFG cannot be opened for reading\n",
+		     "NORVANE.CFG cannot be opened for reading\n");
+	if (!open_in(dsys, ds))
+		fail(255, "Cannot open DOOR.SYS for reading\n", "Cannot open DOOR.SYS for reading\n");
+	if (!open_in(udat, ud))
+		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
+}
+
+[[noreturn]] void finish()
+{
+	bool ok = close_out(doorout);
+	if (!ok)
+		fail(255, "Cannot write output file %s\n", "Cannot write output file %s\n", dropname.c_str());
+	output_open = false;
+	end_run(outform);
+}
+
+void reset_run()
+{
+	t = 0;
+	status = 0;
+	outform = 0;
+	opfile.clear();
+	dropname.clear();
+	output_open = false;
+	cfg_dat = {};
+	door_sys = {};
+	user_dat = {};
+	std::memset(compt, 0, sizeof compt);
+	baudflag = minsleft = 0;
+	std::strcpy(timp, "        ");
+	std::strcpy(datp, "        ");
+	std::memset(datetime, 0, sizeof datetime);
+	reset_options();
+}
+
+} // namespace
+
+void drop_output()
+{
+	if (output_open)
+		discard_out(doorout, dropname);
+	output_open = false;
+}
+
+void run(int argc, char **argv)
+{
+	t = clock_now();
+	if (argc < 3 || argv[1][0] == '?')
+		usage();
+	open_errorlog();
+	check_format(argv[1]);
+	if (argc > 3)
+		get_options(argc, argv);
+	clear_screen();
+	create_output(argv[2]);
+	sign_on();
+	open_inputs();
+	read_cfg(cfg);
+	read_udat(udat);
+	read_dsys(dsys);
+	if (opts)
+		check_caller();
+	writers[outform]();
+	finish();
+}
+
+int norvane_main(int argc, char **argv)
+{
+	reset_run();
+	try {
+		run(argc, argv);
+	} catch (const run_end &e) {
+		std::fflush(stdout);
+		return e.code;
+	}
+}

@@ -1,0 +1,17 @@
+// The run: one straight pass from the command line to the drop file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+extern std::int16_t outform;	// the chosen format, and the exit code of a good run
+extern std::string opfile;	// path argument and the format's file name
+extern std::string dropname;	// the drop file as messages show it
+extern out_file doorout;
+
+// The whole run; it ends by throwing run_end.
+[[noreturn]] void run(int argc, char **argv);
+// run, caught: the exit code. Globals are reset first, so it may be called again.
+int norvane_main(int argc, char **argv);

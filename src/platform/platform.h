@@ -1,0 +1,61 @@
+// The only seam to the operating system: DOS-style files, file search, console, clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// DOS text input: CR dropped, LF ends a line, Ctrl-Z ends the file.
+struct text_in {
+	int fd = -1;
+	std::size_t pos = 0, len = 0;
+	bool eof = false;
+	char buf[4096];
+};
+
+// Opens for reading; false when the file cannot be opened.
+bool open_in(text_in &f, const std::string &path);
+// One physical line into `line`, without its line end and cut at a NUL.
+// False when the file was already at its end.
+bool read_line(text_in &f, std::string &line);
+void close_in(text_in &f);
+
+// The drop file. Text mode turns every LF into CR LF. Everything is
+// kept in memory and reaches the file in one write when it is closed.
+struct out_file {
+	int fd = -1;
+	bool text = true;
+	bool regular = false;	// only a regular file is ever deleted
+	std::string data;
+};
+
+// Creates or empties `path`, mode 0600 where that has a meaning.
+bool create_out(out_file &f, const std::string &path, bool text);
+void out_printf(out_file &f, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+void out_write(out_file &f, const void *bytes, std::size_t n);
+// Writes what was collected and closes; false when any of it failed.
+bool close_out(out_file &f);
+// Closes without writing (the run failed) and deletes the file.
+void discard_out(out_file &f, const std::string &path);
+
+// The log: one append write per record, so nodes sharing it never interleave.
+bool open_log(const std::string &path);
+void log_append(const std::string &text);
+
+bool file_exists(const std::string &name);
+// The name as it stands in its directory: the exact name, else the first
+// case-insensitive match in byte order, else `path` unchanged.
+std::string dos_name(const std::string &path);
+// The current directory, then each PATH directory in order; "" when not found.
+std::string find_on_path(const std::string &name, const char *path_text);
+bool same_file(const std::string &a, const std::string &b);
+
+void con_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void con_write(const std::string &text);
+void clear_screen();
+
+// Start time of the run and its log text, "Tue Dec 22 04:35:49 2026\n".
+std::int32_t clock_now();
+std::string time_text(std::int32_t t);
+
+const char *env_path();

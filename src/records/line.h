@@ -1,0 +1,31 @@
+// The line buffer, the number reader and the one place that fits a text into a member.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+struct text_in;
+
+extern std::string fin;		// the line just read, whole, for every text file
+
+// One line of `f` into `fin`; a missing line reads as an empty one.
+const std::string &next_line(text_in &f);
+
+// Leading white space, an optional sign, then digits; no digits give 0.
+// The value wraps like the machine's own arithmetic, so callers take the
+// low bits they need of however long a number.
+std::int64_t read_num(std::string_view s);
+
+bool is_space(char c);
+
+// Cuts to the member's width less its NUL, so no call site repeats a width.
+template <std::size_t W>
+void store(char (&dst)[W], std::string_view text)
+{
+	std::size_t n = text.size() < W - 1 ? text.size() : W - 1;
+	std::memcpy(dst, text.data(), n);
+	std::memset(dst + n, 0, W - n);
+}

@@ -1,0 +1,172 @@
+#include "e2e.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> base_dsys()
+{
+	return {
+		"COM1:", "14400", "8", "1", "38400", "Y", "N", "Y", "Y", "JOHN DOE",
+		"Springfield, IL", "217-555-0142", "217-555-0199", "SECRET1", "50", "112", "12-18-26",
+		"2700", "45", "GR", "24", "N", "1,2,3,7", "2", "12-31-27", "42", "Z", "17", "230", "120",
+		"2048", "04-12-71", "C:\\WC30\\", "C:\\WC30\\GEN\\", "Pat Sysop", "Night Owl", "02:00",
+		"Y", "Y", "N", "7", "0", "12-20-26", "21:14", "20:02", "50", "3", "880", "7420",
+		"Likes chess doors", "31", "212",
+	};
+}
+
+std::vector<std::string> base_udat()
+{
+	return {
+		"JOHN DOE", "14400", "8", "Y", "Y", "21:14 12-22-26", "21:31 12-22-26", "45", "", "2",
+		"MAIN", "REGULAR", "0", "7", "Night Owl", "N", "3", "120",
+	};
+}
+
+std::vector<std::string> base_cfg()
+{
+	return {"Moonlit Harbor BBS", "Pat", "Sysop"};
+}
+
+std::string crlf(const std::vector<std::string> &lines)
+{
+	std::string s;
+	for (const std::string &l : lines)
+		s += l + "\r\n";
+	return s;
+}
+
+node::node()
+{
+	std::string tmpl = (fs::temp_directory_path() / "norvane-e2e-XXXXXX").string();
+	if (!mkdtemp(tmpl.data()))
+		throw std::runtime_error("mkdtemp failed");
+	dir = tmpl;
+	mkdir("out");
+}
+
+node::~node()
+{
+	std::error_code ec;
+	fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+	fs::remove_all(dir, ec);
+}
+
+void node::write_inputs()
+{
+	put("DOOR.SYS", crlf(dsys));
+	put("USERINFO.DAT", crlf(udat));
+	put("NORVANE.CFG", crlf(cfg));
+}
+
+void node::put(const std::string &name, const std::string &bytes) const
+{
+	std::ofstream f(path(name), std::ios::binary | std::ios::trunc);
+	f << bytes;
+	if (!f)
+		throw std::runtime_error("cannot write " + name);
+}
+
+std::string node::get(const std::string &name) const
+{
+	std::ifstream f(path(name), std::ios::binary);
+	std::ostringstream s;
+	s << f.rdbuf();
+	return s.str();
+}
+
+bool node::has(const std::string &name) const
+{
+	std::error_code ec;
+	return fs::exists(fs::symlink_status(path(name), ec));
+}
+
+void node::remove(const std::string &name) const
+{
+	fs::remove(path(name));
+}
+
+void node::mkdir(const std::string &name) const
+{
+	fs::create_directories(path(name));
+}
+
+std::vector<std::string> node::list(const std::string &sub) const
+{
+	std::vector<std::string> names;
+	for (const auto &e : fs::directory_iterator(path(sub)))
+		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env,
+		   const std::map<std::string, std::string> &env, bool keep_inputs)
+{
+	if (!keep_inputs)
+		n.write_inputs();
+	int fds[2];
+	if (pipe(fds) != 0)
+		throw std::runtime_error("pipe failed");
+	std::vector<std::string> envs = {"PATH=" + path_env, "TZ=UTC"};
+	for (const auto &[k, v] : env)
+		envs.push_back(k + "=" + v);
+	std::vector<char *> argv, envp;
+	std::string bin = NORVANE_BIN;
+	argv.push_back(bin.data());
+	std::vector<std::string> a = args;
+	for (std::string &s : a)
+		argv.push_back(s.data());
+	argv.push_back(nullptr);
+	for (std::string &s : envs)
+		envp.push_back(s.data());
+	envp.push_back(nullptr);
+
+	pid_t pid = fork();
+	if (pid == 0) {
+		dup2(fds[1], 1);
+		close(fds[0]);
+		close(fds[1]);
+		if (chdir(n.dir.c_str()) != 0)
+			_exit(127);
+		execve(argv[0], argv.data(), envp.data());
+		_exit(127);
+	}
+	close(fds[1]);
+	result r{0, ""};
+	char buf[4096];
+	ssize_t got;
+	while ((got = read(fds[0], buf, sizeof buf)) > 0)
+		r.out.append(buf, static_cast<std::size_t>(got));
+	close(fds[0]);
+	int st = 0;
+	waitpid(pid, &st, 0);
+	r.code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+	return r;
+}
+
+std::string log_of(const node &n)
+{
+	static const std::regex stamp("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|"
+				      "Nov|Dec) [0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\r\n");
+	return std::regex_replace(n.get("NORVANE.LOG"), stamp, "<time>\r\n");
+}
+
+std::string sign_on(const std::string &dropname)
+{
+	return "Norvane - version 2.01\n"
+	       "Drop file converter and door guard for Wildcat! nodes\n"
+	       "\nWildcat DOOR.SYS and USERINFO.DAT found\n"
+	       "\nOutput file will be: " + dropname + " \n";
+}

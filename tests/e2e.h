@@ -1,0 +1,51 @@
+// End-to-end harness: a fresh node directory per case, the real binary run in it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The caller every case starts from; tests override single lines.
+std::vector<std::string> base_dsys();	// 52 lines of DOOR.SYS
+std::vector<std::string> base_udat();	// 18 lines of USERINFO.DAT
+std::vector<std::string> base_cfg();	// 3 lines of NORVANE.CFG
+
+// Lines joined, each ended by CR LF, as a DOS program writes them.
+std::string crlf(const std::vector<std::string> &lines);
+
+struct node {
+	std::string dir;	// absolute, without trailing slash
+	std::vector<std::string> dsys = base_dsys(), udat = base_udat(), cfg = base_cfg();
+
+	node();			// a new temporary directory holding the base caller and out/
+	~node();
+	node(const node &) = delete;
+	node &operator=(const node &) = delete;
+
+	// Rewrites DOOR.SYS, USERINFO.DAT and NORVANE.CFG from the vectors.
+	void write_inputs();
+	void put(const std::string &name, const std::string &bytes) const;
+	std::string get(const std::string &name) const;
+	bool has(const std::string &name) const;
+	void remove(const std::string &name) const;
+	void mkdir(const std::string &name) const;
+	// The names present in a subdirectory, sorted ("out" by default).
+	std::vector<std::string> list(const std::string &sub = "out") const;
+	std::string path(const std::string &name) const { return dir + "/" + name; }
+};
+
+struct result {
+	int code;		// exit status, or 128 + signal
+	std::string out;	// everything written to standard output
+};
+
+// Runs norvane in the node directory with these arguments (argv[1] on) and
+// this PATH; write_inputs() is called first unless `keep_inputs` is set.
+result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env = "",
+		   const std::map<std::string, std::string> &env = {}, bool keep_inputs = false);
+
+// NORVANE.LOG with every time text replaced by "<time>", CR LF kept.
+std::string log_of(const node &n);
+
+// The console lines every run prints once the drop file is created.
+std::string sign_on(const std::string &dropname);
