@@ -8,15 +8,15 @@ all: build
 
 build:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 # Converts the bundled example node to format 5 and shows the drop file.
 run: build
-	@rm -rf $(BUILD)/example-out && mkdir -p $(BUILD)/example-out
-	@cd examples/node1 && PATH="$$PWD:$$PATH" ../../$(BUILD)/norvane 5 ../../$(BUILD)/example-out/; \
-		echo "exit code: $$?"
-	@echo "--- $(BUILD)/example-out/DOOR.SYS ---"
-	@cat $(BUILD)/example-out/DOOR.SYS | tr -d '\r'
+	@rm -rf $(BUILD)/example && mkdir -p $(BUILD)/example/out
+	@cp examples/node1/* $(BUILD)/example/
+	@cd $(BUILD)/example && ../norvane 5 out/; echo "exit code: $$?"
+	@echo "--- $(BUILD)/example/out/DOOR.SYS (CR LF shown as \$$) ---"
+	@cat -A $(BUILD)/example/out/DOOR.SYS | sed 's/\^M\$$$$/$$/'
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
