@@ -59,3 +59,5 @@ std::int32_t clock_now();
 std::string time_text(std::int32_t t);
 
 const char *env_path();
+// NORVANE_DROPCASE, or null when it is not set.
+const char *env_dropcase();

@@ -1,8 +1,7 @@
 // POSIX side of the platform layer.
-#include "platform/platform.h"
+#include "platform/shared.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -12,9 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool fill(text_in &f)
+bool fill_in(text_in &f)
 {
 	if (f.eof)
 		return false;
@@ -32,6 +29,8 @@ bool fill(text_in &f)
 	return true;
 }
 
+namespace {
+
 bool write_all(int fd, const char *p, std::size_t n)
 {
 	while (n > 0) {
@@ -46,42 +45,6 @@ bool write_all(int fd, const char *p, std::size_t n)
 	return true;
 }
 
-void append_dos(std::string &dst, const char *p, std::size_t n)
-{
-	for (const char *end = p + n; p < end;) {
-		const char *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-		if (!lf) {
-			dst.append(p, static_cast<std::size_t>(end - p));
-			break;
-		}
-		dst.append(p, static_cast<std::size_t>(lf - p));
-		dst += "\r\n";
-		p = lf + 1;
-	}
-}
-
-void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
-{
-	char small[1024];
-	va_list aq;
-	va_copy(aq, ap);
-	int n = std::vsnprintf(small, sizeof small, fmt, aq);
-	va_end(aq);
-	if (n < 0)
-		return;
-	std::string big;
-	const char *s = small;
-	if (static_cast<std::size_t>(n) >= sizeof small) {
-		big.resize(static_cast<std::size_t>(n) + 1);
-		std::vsnprintf(big.data(), big.size(), fmt, ap);
-		s = big.data();
-	}
-	if (text)
-		append_dos(dst, s, static_cast<std::size_t>(n));
-	else
-		dst.append(s, static_cast<std::size_t>(n));
-}
-
 int logfd = -1;
 
 } // namespace
@@ -92,40 +55,6 @@ bool open_in(text_in &f, const std::string &path)
 	f.pos = f.len = 0;
 	f.eof = false;
 	return f.fd >= 0;
-}
-
-bool read_line(text_in &f, std::string &line)
-{
-	line.clear();
-	bool got = false;	// a CR alone is no line
-	bool cut = false;	// a NUL ends the text; the rest of the line is dropped
-	for (;;) {
-		if (f.pos == f.len && !fill(f))
-			return got;
-		const char *p = f.buf + f.pos, *end = f.buf + f.len;
-		const char *q = p;
-		while (q < end && *q != '\n' && *q != 26 && *q != '\r' && *q != '\0')
-			q++;
-		if (q > p)
-			got = true;
-		if (!cut)
-			line.append(p, static_cast<std::size_t>(q - p));
-		f.pos = static_cast<std::size_t>(q - f.buf);
-		if (q == end)
-			continue;
-		f.pos++;
-		switch (*q) {
-		case '\n':
-			return true;
-		case 26:
-			f.eof = true;
-			f.pos = f.len;
-			return got;
-		case '\0':
-			got = cut = true;
-			break;
-		}
-	}
 }
 
 void close_in(text_in &f)
@@ -148,22 +77,6 @@ bool create_out(out_file &f, const std::string &path, bool text)
 	if (f.regular)
 		fchmod(f.fd, 0600);
 	return true;
-}
-
-void out_printf(out_file &f, const char *fmt, ...)
-{
-	va_list ap;
-	va_start(ap, fmt);
-	vappend(f.data, f.text, fmt, ap);
-	va_end(ap);
-}
-
-void out_write(out_file &f, const void *bytes, std::size_t n)
-{
-	if (f.text)
-		append_dos(f.data, static_cast<const char *>(bytes), n);
-	else
-		f.data.append(static_cast<const char *>(bytes), n);
 }
 
 bool close_out(out_file &f)
@@ -228,50 +141,11 @@ std::string dos_name(const std::string &path)
 	return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
 }
 
-std::string find_on_path(const std::string &name, const char *path_text)
-{
-	// A name that holds a path of its own is never searched for.
-	if (name.empty() || name.find_first_of("/\\:") != std::string::npos)
-		return "";
-	std::string hit = dos_name(name);
-	if (file_exists(hit))
-		return hit;
-	for (const char *p = path_text ? path_text : ""; *p;) {
-		const char *sep = std::strchr(p, ':');
-		std::size_t n = sep ? static_cast<std::size_t>(sep - p) : std::strlen(p);
-		if (n > 0) {
-			std::string dir(p, n);
-			if (dir.back() != '/')
-				dir += '/';
-			hit = dos_name(dir + name);
-			if (file_exists(hit))
-				return hit;
-		}
-		p += n;
-		if (*p)
-			p++;
-	}
-	return "";
-}
-
 bool same_file(const std::string &a, const std::string &b)
 {
 	struct stat sa, sb;
 	return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
 	       sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-void con_printf(const char *fmt, ...)
-{
-	va_list ap;
-	va_start(ap, fmt);
-	std::vprintf(fmt, ap);
-	va_end(ap);
-}
-
-void con_write(const std::string &text)
-{
-	std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void clear_screen()
@@ -281,26 +155,10 @@ void clear_screen()
 		std::fputs("\033[2J\033[H", stdout);
 }
 
-std::int32_t clock_now()
+std::tm local_tm(std::int32_t t)
 {
-	return static_cast<std::int32_t>(std::time(nullptr));
-}
-
-std::string time_text(std::int32_t t)
-{
-	static const char days[][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-	static const char months[][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-					 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 	std::time_t tt = t;
 	std::tm tm{};
 	localtime_r(&tt, &tm);
-	char buf[64];
-	std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %4d\n", days[tm.tm_wday % 7],
-		      months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
-	return buf;
-}
-
-const char *env_path()
-{
-	return std::getenv("PATH");
+	return tm;
 }

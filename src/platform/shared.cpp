@@ -1,0 +1,172 @@
+// The parts of the platform layer that need no OS call: DOS text rules,
+// formatting into the drop file, the file search and the time text.
+#include "platform/shared.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
+{
+	char small[1024];
+	va_list aq;
+	va_copy(aq, ap);
+	int n = std::vsnprintf(small, sizeof small, fmt, aq);
+	va_end(aq);
+	if (n < 0)
+		return;
+	std::string big;
+	const char *s = small;
+	if (static_cast<std::size_t>(n) >= sizeof small) {
+		big.resize(static_cast<std::size_t>(n) + 1);
+		std::vsnprintf(big.data(), big.size(), fmt, ap);
+		s = big.data();
+	}
+	if (text)
+		append_dos(dst, s, static_cast<std::size_t>(n));
+	else
+		dst.append(s, static_cast<std::size_t>(n));
+}
+
+bool dir_sep(char c)
+{
+#ifdef _WIN32
+	return c == '\\' || c == '/';
+#else
+	return c == '/';
+#endif
+}
+
+} // namespace
+
+void append_dos(std::string &dst, const char *p, std::size_t n)
+{
+	for (const char *end = p + n; p < end;) {
+		const char *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+		if (!lf) {
+			dst.append(p, static_cast<std::size_t>(end - p));
+			break;
+		}
+		dst.append(p, static_cast<std::size_t>(lf - p));
+		dst += "\r\n";
+		p = lf + 1;
+	}
+}
+
+bool read_line(text_in &f, std::string &line)
+{
+	line.clear();
+	bool got = false;	// a CR alone is no line
+	bool cut = false;	// a NUL ends the text; the rest of the line is dropped
+	for (;;) {
+		if (f.pos == f.len && !fill_in(f))
+			return got;
+		const char *p = f.buf + f.pos, *end = f.buf + f.len;
+		const char *q = p;
+		while (q < end && *q != '\n' && *q != 26 && *q != '\r' && *q != '\0')
+			q++;
+		if (q > p)
+			got = true;
+		if (!cut)
+			line.append(p, static_cast<std::size_t>(q - p));
+		f.pos = static_cast<std::size_t>(q - f.buf);
+		if (q == end)
+			continue;
+		f.pos++;
+		switch (*q) {
+		case '\n':
+			return true;
+		case 26:
+			f.eof = true;
+			f.pos = f.len;
+			return got;
+		case '\0':
+			got = cut = true;
+			break;
+		}
+	}
+}
+
+void out_printf(out_file &f, const char *fmt, ...)
+{
+	va_list ap;
+	va_start(ap, fmt);
+	vappend(f.data, f.text, fmt, ap);
+	va_end(ap);
+}
+
+void out_write(out_file &f, const void *bytes, std::size_t n)
+{
+	if (f.text)
+		append_dos(f.data, static_cast<const char *>(bytes), n);
+	else
+		f.data.append(static_cast<const char *>(bytes), n);
+}
+
+std::string find_on_path(const std::string &name, const char *path_text)
+{
+	// A name that holds a path of its own is never searched for.
+	if (name.empty() || name.find_first_of("/\\:") != std::string::npos)
+		return "";
+	std::string hit = dos_name(name);
+	if (file_exists(hit))
+		return hit;
+	for (const char *p = path_text ? path_text : ""; *p;) {
+		const char *sep = std::strchr(p, path_sep);
+		std::size_t n = sep ? static_cast<std::size_t>(sep - p) : std::strlen(p);
+		if (n > 0) {
+			std::string dir(p, n);
+			if (!dir_sep(dir.back()))
+				dir += '/';
+			hit = dos_name(dir + name);
+			if (file_exists(hit))
+				return hit;
+		}
+		p += n;
+		if (*p)
+			p++;
+	}
+	return "";
+}
+
+void con_printf(const char *fmt, ...)
+{
+	va_list ap;
+	va_start(ap, fmt);
+	std::vprintf(fmt, ap);
+	va_end(ap);
+}
+
+void con_write(const std::string &text)
+{
+	std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::int32_t clock_now()
+{
+	return static_cast<std::int32_t>(std::time(nullptr));
+}
+
+std::string time_text(std::int32_t t)
+{
+	static const char days[][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+	static const char months[][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+					 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+	std::tm tm = local_tm(t);
+	char buf[64];
+	std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %4d\n", days[tm.tm_wday % 7],
+		      months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
+	return buf;
+}
+
+const char *env_path()
+{
+	return std::getenv("PATH");
+}
+
+const char *env_dropcase()
+{
+	return std::getenv("NORVANE_DROPCASE");
+}

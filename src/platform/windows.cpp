@@ -1,0 +1,180 @@
+// Windows side of the platform layer: the C runtime's low-level files in
+// binary mode (the DOS text rules are our own), Win32 for the log and the console.
+#include "platform/shared.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+namespace {
+
+// The console gets the same bytes as on other systems: LF stays LF.
+[[maybe_unused]] const int binary_stdout = _setmode(_fileno(stdout), _O_BINARY);
+
+HANDLE logh = INVALID_HANDLE_VALUE;
+
+bool write_all(int fd, const char *p, std::size_t n)
+{
+	while (n > 0) {
+		unsigned chunk = n > 0x40000000 ? 0x40000000u : static_cast<unsigned>(n);
+		int w = _write(fd, p, chunk);
+		if (w <= 0)
+			return false;
+		p += w;
+		n -= static_cast<std::size_t>(w);
+	}
+	return true;
+}
+
+bool file_id(const std::string &path, BY_HANDLE_FILE_INFORMATION &info)
+{
+	HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+			       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+	if (h == INVALID_HANDLE_VALUE)
+		return false;
+	bool ok = GetFileInformationByHandle(h, &info) != 0;
+	CloseHandle(h);
+	return ok;
+}
+
+} // namespace
+
+bool fill_in(text_in &f)
+{
+	if (f.eof)
+		return false;
+	int n = _read(f.fd, f.buf, sizeof f.buf);
+	if (n <= 0) {
+		// A read error counts as the end of the file.
+		f.eof = true;
+		return false;
+	}
+	f.pos = 0;
+	f.len = static_cast<std::size_t>(n);
+	return true;
+}
+
+bool open_in(text_in &f, const std::string &path)
+{
+	f.fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+	f.pos = f.len = 0;
+	f.eof = false;
+	return f.fd >= 0;
+}
+
+void close_in(text_in &f)
+{
+	if (f.fd >= 0)
+		_close(f.fd);
+	f.fd = -1;
+}
+
+// No 0600 here: access to the drop file follows the directory's ACL.
+bool create_out(out_file &f, const std::string &path, bool text)
+{
+	f.text = text;
+	f.data.clear();
+	f.fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+		     _S_IREAD | _S_IWRITE);
+	if (f.fd < 0)
+		return false;
+	struct _stat64 st;
+	// NUL, CON and the like are devices: they are never deleted.
+	f.regular = _fstat64(f.fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+	return true;
+}
+
+bool close_out(out_file &f)
+{
+	if (f.fd < 0)
+		return false;
+	bool ok = write_all(f.fd, f.data.data(), f.data.size());
+	if (_close(f.fd) != 0)
+		ok = false;
+	f.fd = -1;
+	return ok;
+}
+
+void discard_out(out_file &f, const std::string &path)
+{
+	if (f.fd >= 0)
+		_close(f.fd);
+	f.fd = -1;
+	if (f.regular)
+		_unlink(path.c_str());
+}
+
+// Append-only access makes every write land at the end of the file in one
+// piece, so nodes sharing the log never interleave records.
+bool open_log(const std::string &path)
+{
+	logh = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+			   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	return logh != INVALID_HANDLE_VALUE;
+}
+
+void log_append(const std::string &text)
+{
+	if (logh == INVALID_HANDLE_VALUE)
+		return;
+	std::string rec;
+	rec.reserve(text.size() + 16);
+	append_dos(rec, text.data(), text.size());
+	DWORD done = 0;
+	WriteFile(logh, rec.data(), static_cast<DWORD>(rec.size()), &done, nullptr);
+}
+
+bool file_exists(const std::string &name)
+{
+	return _access(name.c_str(), 0) == 0;
+}
+
+// Windows file names are case-insensitive already.
+std::string dos_name(const std::string &path)
+{
+	return path;
+}
+
+bool same_file(const std::string &a, const std::string &b)
+{
+	BY_HANDLE_FILE_INFORMATION ia, ib;
+	return file_id(a, ia) && file_id(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+	       ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+void clear_screen()
+{
+	// A redirected console is a file or a pipe: nothing to clear.
+	HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+	DWORD m;
+	if (!GetConsoleMode(h, &m))
+		return;
+	if (SetConsoleMode(h, m | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+		std::fputs("\033[2J\033[H", stdout);
+		return;
+	}
+	// Consoles older than Windows 10 know no escapes.
+	std::fflush(stdout);
+	CONSOLE_SCREEN_BUFFER_INFO ci;
+	if (!GetConsoleScreenBufferInfo(h, &ci))
+		return;
+	DWORD cells = static_cast<DWORD>(ci.dwSize.X) * static_cast<DWORD>(ci.dwSize.Y), done;
+	COORD home = {0, 0};
+	FillConsoleOutputCharacterA(h, ' ', cells, home, &done);
+	FillConsoleOutputAttribute(h, ci.wAttributes, cells, home, &done);
+	SetConsoleCursorPosition(h, home);
+}
+
+std::tm local_tm(std::int32_t t)
+{
+	std::time_t tt = t;
+	std::tm tm{};
+	localtime_s(&tm, &tt);
+	return tm;
+}
