@@ -1,8 +1,9 @@
-# Thin wrapper over CMake: make, make run, make test.
+# Thin wrapper over CMake: make, make run, make test, make test-windows.
 BUILD ?= build
+WINBUILD ?= build-win
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build windows run test test-windows clean
 
 all: build
 
@@ -21,5 +22,24 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# norvane.exe for 64-bit Windows, cross-built with MinGW-w64.
+windows:
+	@cmake -S . -B $(WINBUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WINBUILD) -j $(JOBS) -- --no-print-directory
+
+# The end-to-end suite against norvane.exe under Wine, in a Wine prefix of
+# its own inside the build directory; no display needed.
+WINE_ENV = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= HOME=$(abspath $(WINBUILD))
+test-windows: build windows
+	@test -f $(WINBUILD)/wine/system.reg || { env $(WINE_ENV) wineboot -i >/dev/null 2>&1; env $(WINE_ENV) wineserver -w; }
+	@env $(WINE_ENV) wineserver -p30 2>/dev/null || true
+	@# The first program of a Wine session starts its services, which keep
+	@# that program's output open: start them here, not inside a test.
+	@env $(WINE_ENV) wine $(WINBUILD)/norvane.exe >/dev/null 2>&1 || true
+	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(WINBUILD))/norvane.exe \
+		NORVANE_TEST_RUNNER="/usr/bin/env $(WINE_ENV) $(abspath tests/wine-run)" \
+		ctest --output-on-failure -j $(JOBS); rc=$$?; env $(WINE_ENV) wineserver -k; exit $$rc
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINBUILD)

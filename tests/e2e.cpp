@@ -111,6 +111,33 @@ std::vector<std::string> node::list(const std::string &sub) const
 	return names;
 }
 
+namespace {
+
+// NORVANE_TEST_RUNNER: words put before the binary, split on blanks, the
+// first an absolute path (for Wine: "/usr/bin/env WINEPREFIX=... .../wine-run").
+std::vector<std::string> runner()
+{
+	std::vector<std::string> words;
+	std::istringstream in(std::getenv("NORVANE_TEST_RUNNER") ? std::getenv("NORVANE_TEST_RUNNER") : "");
+	for (std::string w; in >> w;)
+		words.push_back(w);
+	return words;
+}
+
+} // namespace
+
+std::string test_bin()
+{
+	const char *bin = std::getenv("NORVANE_TEST_BIN");
+	return bin && *bin ? bin : NORVANE_BIN;
+}
+
+bool windows_bin()
+{
+	std::string bin = test_bin();
+	return bin.size() > 4 && bin.compare(bin.size() - 4, 4, ".exe") == 0;
+}
+
 result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env,
 		   const std::map<std::string, std::string> &env, bool keep_inputs)
 {
@@ -123,9 +150,9 @@ result run_norvane(node &n, const std::vector<std::string> &args, const std::str
 	for (const auto &[k, v] : env)
 		envs.push_back(k + "=" + v);
 	std::vector<char *> argv, envp;
-	std::string bin = NORVANE_BIN;
-	argv.push_back(bin.data());
-	std::vector<std::string> a = args;
+	std::vector<std::string> a = runner();
+	a.push_back(test_bin());
+	a.insert(a.end(), args.begin(), args.end());
 	for (std::string &s : a)
 		argv.push_back(s.data());
 	argv.push_back(nullptr);

@@ -34,6 +34,13 @@ struct node {
 	std::string path(const std::string &name) const { return dir + "/" + name; }
 };
 
+// The binary under test: NORVANE_TEST_BIN when set (norvane.exe under Wine),
+// else the one built beside the tests.
+std::string test_bin();
+// True when that binary is the Windows one: the few tests that cannot hold
+// there skip with their reason, and Windows differences get their own.
+bool windows_bin();
+
 struct result {
 	int code;		// exit status, or 128 + signal
 	std::string out;	// everything written to standard output
