@@ -39,7 +39,9 @@ test-windows: build windows
 	@env $(WINE_ENV) wine $(WINBUILD)/norvane.exe >/dev/null 2>&1 || true
 	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(WINBUILD))/norvane.exe \
 		NORVANE_TEST_RUNNER="/usr/bin/env $(WINE_ENV) $(abspath tests/wine-run)" \
-		ctest --output-on-failure -j $(JOBS); rc=$$?; env $(WINE_ENV) wineserver -k; exit $$rc
+		ctest --output-on-failure -j $(JOBS); rc=$$?; env $(WINE_ENV) wineserver -k; \
+		awk '/: Skipped$$/ { getline why; print "skipped on Windows: " why " (" $$1 ")" }' \
+			Testing/Temporary/LastTest.log; exit $$rc
 
 clean:
 	rm -rf $(BUILD) $(WINBUILD)

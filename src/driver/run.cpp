@@ -15,6 +15,7 @@ std::int16_t outform;
 std::string opfile;
 std::string dropname;
 out_file doorout;
+bool dropcase;
 
 namespace {
 
@@ -86,10 +87,25 @@ void check_format(const char *x)
 	end_run(255);
 }
 
+char to_lower(char c)
+{
+	return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Door kits built for Linux look for door.sys, chain.txt, ... only.
+void read_dropcase()
+{
+	std::string v = env_dropcase() ? env_dropcase() : "";
+	for (char &c : v)
+		c = to_lower(c);
+	dropcase = v == "lower";
+}
+
 void create_output(const char *path)
 {
-	opfile = std::string(path) + bbsdrops[outform];
-	dropname = dos_name(opfile);
+	opfile = std::string(path) + drop_file();
+	// Such a door finds only its exact lower-case name, so no other case will do.
+	dropname = dropcase ? opfile : dos_name(opfile);
 	std::string bbs = dos_name("DOOR.SYS");
 	if (file_exists(dropname) && same_file(dropname, bbs))
 		fail(255, "\n\nOutput file %s is the BBS's own DOOR.SYS - not overwritten\n",
@@ -154,6 +170,7 @@ void reset_run()
 	opfile.clear();
 	dropname.clear();
 	output_open = false;
+	dropcase = false;
 	cfg_dat = {};
 	door_sys = {};
 	user_dat = {};
@@ -166,6 +183,15 @@ void reset_run()
 }
 
 } // namespace
+
+std::string drop_file()
+{
+	std::string name = bbsdrops[outform];
+	if (dropcase)
+		for (char &c : name)
+			c = to_lower(c);
+	return name;
+}
 
 void drop_output()
 {
@@ -183,6 +209,7 @@ void run(int argc, char **argv)
 	check_format(argv[1]);
 	if (argc > 3)
 		get_options(argc, argv);
+	read_dropcase();
 	clear_screen();
 	create_output(argv[2]);
 	sign_on();

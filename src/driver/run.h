@@ -10,6 +10,10 @@ extern std::int16_t outform;	// the chosen format, and the exit code of a good r
 extern std::string opfile;	// path argument and the format's file name
 extern std::string dropname;	// the drop file as messages show it
 extern out_file doorout;
+extern bool dropcase;		// NORVANE_DROPCASE=lower: drop files named in lower case
+
+// The chosen format's file name, in lower case under NORVANE_DROPCASE=lower.
+std::string drop_file();
 
 // The whole run; it ends by throwing run_end.
 [[noreturn]] void run(int argc, char **argv);

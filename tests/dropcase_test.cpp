@@ -1,0 +1,125 @@
+// NORVANE_DROPCASE=lower: lower-case drop-file names for doors built for Linux.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "driver/formats.h"
+#include "e2e.h"
+
+namespace {
+
+const std::map<std::string, std::string> lower = {{"NORVANE_DROPCASE", "lower"}};
+
+std::string lowered(std::string s)
+{
+	for (char &c : s)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return s;
+}
+
+TEST(Dropcase, EveryFormatIsWrittenUnderItsLowerCaseName)
+{
+	for (std::size_t i = 0; i < nformats; i++) {
+		SCOPED_TRACE(bbsdrops[i]);
+		std::string x = std::to_string(i), name = lowered(bbsdrops[i]);
+		node plain, low;
+		result want = run_norvane(plain, {x, "out/"});
+		result got = run_norvane(low, {x, "out/"}, "", lower);
+		if (!writers[i]) {
+			EXPECT_EQ(got.code, 255);
+			EXPECT_EQ(low.list(), std::vector<std::string>{});
+			continue;
+		}
+		EXPECT_EQ(got.code, static_cast<int>(i));
+		EXPECT_EQ(got.out, sign_on("out/" + name));
+		EXPECT_EQ(low.list(), std::vector<std::string>{name});
+		// Only the name changes: the same bytes as under the table's name.
+		EXPECT_EQ(low.get("out/" + name), plain.get(std::string("out/") + bbsdrops[i]));
+	}
+}
+
+TEST(Dropcase, OnlyTheWordLowerInAnyCaseCounts)
+{
+	struct row {
+		const char *value;
+		const char *file;
+	} rows[] = {
+		{"lower", "door.sys"}, {"LOWER", "door.sys"}, {"Lower", "door.sys"},
+		{"", "DOOR.SYS"}, {"upper", "DOOR.SYS"}, {"lowercase", "DOOR.SYS"}, {" lower", "DOOR.SYS"},
+		{"low", "DOOR.SYS"}, {"1", "DOOR.SYS"},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE(std::string("NORVANE_DROPCASE=") + r.value);
+		node n;
+		result got = run_norvane(n, {"5", "out/"}, "", {{"NORVANE_DROPCASE", r.value}});
+		EXPECT_EQ(got.code, 5);
+		EXPECT_EQ(got.out, sign_on(std::string("out/") + r.file));
+		EXPECT_EQ(n.list(), std::vector<std::string>{r.file});
+	}
+}
+
+TEST(Dropcase, AFailedRunDeletesTheLowerCaseFile)
+{
+	node n;
+	n.write_inputs();
+	n.remove("USERINFO.DAT");
+	result got = run_norvane(n, {"5", "out/"}, "", lower, true);
+	EXPECT_EQ(got.code, 255);
+	EXPECT_EQ(got.out, sign_on("out/door.sys") + "Cannot find USERINFO.DAT in current directory\n");
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+}
+
+// Without the setting an existing door.sys is the one written (no stale
+// second copy); with it the door needs door.sys itself.
+TEST(Dropcase, AnExistingFileInAnotherCase)
+{
+	std::string fresh = crlf(base_dsys());
+	{
+		SCOPED_TRACE("table's names, door.sys already there");
+		node n;
+		n.put("out/door.sys", "stale\r\n");
+		result got = run_norvane(n, {"5", "out/"});
+		EXPECT_EQ(got.code, 5);
+		// Windows keeps the file's own name and shows the name asked for.
+		EXPECT_EQ(got.out, sign_on(windows_bin() ? "out/DOOR.SYS" : "out/door.sys"));
+		EXPECT_EQ(n.list(), std::vector<std::string>{"door.sys"});
+		EXPECT_EQ(n.get("out/door.sys"), fresh);
+	}
+	{
+		SCOPED_TRACE("lower, DOOR.SYS already there");
+		node n;
+		n.put("out/DOOR.SYS", "other door\r\n");
+		result got = run_norvane(n, {"5", "out/"}, "", lower);
+		EXPECT_EQ(got.code, 5);
+		EXPECT_EQ(got.out, sign_on("out/door.sys"));
+		if (windows_bin()) {
+			// One name, one file: it is the one written.
+			EXPECT_EQ(n.list(), (std::vector<std::string>{"DOOR.SYS"}));
+			EXPECT_EQ(n.get("out/DOOR.SYS"), fresh);
+		} else {
+			EXPECT_EQ(n.list(), (std::vector<std::string>{"DOOR.SYS", "door.sys"}));
+			EXPECT_EQ(n.get("out/DOOR.SYS"), "other door\r\n");
+			EXPECT_EQ(n.get("out/door.sys"), fresh);
+		}
+	}
+}
+
+// The BBS's own DOOR.SYS in the door directory is never the drop file.
+TEST(Dropcase, OutputIntoTheNodeDirectory)
+{
+	node n;
+	result got = run_norvane(n, {"5", "./"}, "", lower);
+	std::string bbs = crlf(base_dsys());
+	EXPECT_EQ(n.get("DOOR.SYS"), bbs);
+	if (windows_bin()) {
+		EXPECT_EQ(got.code, 255);
+		EXPECT_EQ(got.out, "\n\nOutput file ./door.sys is the BBS's own DOOR.SYS - not overwritten\n");
+		EXPECT_FALSE(n.has("door.sys"));
+	} else {
+		EXPECT_EQ(got.code, 5);
+		EXPECT_EQ(got.out, sign_on("./door.sys"));
+		EXPECT_EQ(n.get("door.sys"), bbs);
+	}
+}
+
+} // namespace
