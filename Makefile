@@ -3,7 +3,9 @@ BUILD ?= build
 WINBUILD ?= build-win
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build windows run test test-windows clean
+PREFIX ?= /usr/local
+
+.PHONY: all build windows run test test-windows install package clean
 
 all: build
 
@@ -42,6 +44,15 @@ test-windows: build windows
 		ctest --output-on-failure -j $(JOBS); rc=$$?; env $(WINE_ENV) wineserver -k; \
 		awk '/: Skipped$$/ { getline why; print "skipped on Windows: " why " (" $$1 ")" }' \
 			Testing/Temporary/LastTest.log; exit $$rc
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The .deb from the native build and the Windows .zip from the cross-build.
+package: build windows
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@cd $(WINBUILD) && cpack -G ZIP >/dev/null
+	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip
 
 clean:
 	rm -rf $(BUILD) $(WINBUILD)
