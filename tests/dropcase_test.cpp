@@ -80,8 +80,7 @@ TEST(Dropcase, AnExistingFileInAnotherCase)
 		n.put("out/door.sys", "stale\r\n");
 		result got = run_norvane(n, {"5", "out/"});
 		EXPECT_EQ(got.code, 5);
-		// Windows keeps the file's own name and shows the name asked for.
-		EXPECT_EQ(got.out, sign_on(windows_bin() ? "out/DOOR.SYS" : "out/door.sys"));
+		EXPECT_EQ(got.out, sign_on("out/door.sys"));
 		EXPECT_EQ(n.list(), std::vector<std::string>{"door.sys"});
 		EXPECT_EQ(n.get("out/door.sys"), fresh);
 	}

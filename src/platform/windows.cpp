@@ -135,10 +135,21 @@ bool file_exists(const std::string &name)
 	return _access(name.c_str(), 0) == 0;
 }
 
-// Windows file names are case-insensitive already.
+// Names are case-insensitive here already: this only finds the case the
+// name has on disk, so messages show an existing door.sys as it stands.
 std::string dos_name(const std::string &path)
 {
-	return path;
+	WIN32_FIND_DATAA fd;
+	HANDLE h = FindFirstFileA(path.c_str(), &fd);
+	if (h == INVALID_HANDLE_VALUE)
+		return path;
+	FindClose(h);
+	std::size_t cut = path.find_last_of("\\/:");
+	cut = cut == std::string::npos ? 0 : cut + 1;
+	// A wildcard or a short 8.3 alias matches other names: keep the name given.
+	if (_stricmp(fd.cFileName, path.c_str() + cut) != 0)
+		return path;
+	return path.substr(0, cut) + fd.cFileName;
 }
 
 bool same_file(const std::string &a, const std::string &b)
