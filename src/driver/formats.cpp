@@ -3,6 +3,6 @@
 #include "writers/writers.h"
 
 const writer writers[nformats] = {
-	nullptr, nullptr, nullptr, nullptr,
-	nullptr, make_dsys, nullptr, nullptr,
+	make_callinfo, make_dorinfo, make_chain, make_gap,
+	make_pcb, make_dsys, make_doorway, make_spitfire,
 };
