@@ -85,7 +85,8 @@ void check_confs()
 	if (!in_list(conflim, door_sys.conf_from))
 		fail(70, "CONFS Processed - door entered from unauthorized conference %s \n",
 		     "CONFS Processed - door entered from unauthorized conference %s \n", door_sys.conf_from);
-	con_printf("CONFS Processed - Caller entered door from conference %s - passed. \n", door_sys.conf_from);
+	con_printf("CONFS Processed - Caller entered door from conference %s - passed. \n",
+		   door_sys.conf_from);
 }
 
 void check_nodes()
@@ -95,7 +96,8 @@ void check_nodes()
 	if (!in_list(nodelim, door_sys.node))
 		fail(80, "NODES Processed - door entered from unauthorized node number %s \n",
 		     "NODES Processed - door entered from unauthorized node number %s \n", door_sys.node);
-	con_printf("NODES Processed - Caller entered door from node number %s - passed. \n", door_sys.node);
+	con_printf("NODES Processed - Caller entered door from node number %s - passed. \n",
+		   door_sys.node);
 }
 
 } // namespace

@@ -179,8 +179,8 @@ void get_options(int argc, char **argv)
 		upcase(w);
 		// Any piece of a keyword is accepted: T and LIM pass, TLIMIT30 does not.
 		if (std::string_view(valparms).find(w) == std::string_view::npos)
-			fail(255, "\n\nInvalid %s command line option %s\n", "Invalid %s command line option %s\n",
-			     "Norvane", w);
+			fail(255, "\n\nInvalid %s command line option %s\n",
+			     "Invalid %s command line option %s\n", "Norvane", w);
 		opts = 1;
 		// The first letter alone picks the option, so SWAP means SLIMIT.
 		std::size_t k = 0;
