@@ -314,4 +314,45 @@ TEST(Writers, PcboardEdges)
 	}
 }
 
+// Every writer takes the caller as the checks left it: shown by the alias, time capped.
+TEST(Writers, AliasAndTimeCapReachEveryFormat)
+{
+	struct {
+		int format;
+		lines want;
+		std::map<std::size_t, std::string> bytes;	// PCBOARD.SYS
+	} rows[] = {
+		{0, {{1, "Sea Otter"}, {5, "30"}}, {}},
+		{1, {{7, "Sea"}, {8, "Otter"}, {12, "30"}}, {}},
+		{2, {{2, "Sea Otter"}, {3, "Sea Otter"}, {16, "1800"}}, {}},
+		{3, {{10, "Sea Otter"}, {18, "1800"}, {19, "30"}}, {}},
+		{4, {}, {{25, "Sea            "}, {84, "Sea Otter                "}, {109, "\x1e\0"s}}},
+		{5, {{10, "Sea Otter"}, {18, "1800"}, {19, "30"}, {36, "MARY SMITH"}}, {}},
+		{6, {{1, "Sea Otter"}, {4, "30"}}, {}},
+		{7, {{2, "Sea Otter"}, {4, "Sea"}, {7, "30"}}, {}},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(row.format);
+		node n;
+		load_mary(n, {}, {{15, "Sea Otter"}});
+		std::string name = dropfile[row.format];
+		std::string want;
+		if (row.format == 4) {
+			want = mary_pcb();
+			for (const auto &[off, b] : row.bytes)
+				want.replace(off, b.size(), b);
+		} else {
+			std::vector<std::string> l = mary_lines(row.format);
+			apply(l, row.want);
+			want = crlf(l);
+		}
+		result r = run_norvane(n, {std::to_string(row.format), "out/", "ASWAP", "TLIMIT", "30"});
+		EXPECT_EQ(r.code, row.format);
+		EXPECT_EQ(r.out, sign_on("out/" + name) + "ASWAP performed on caller\n" +
+					 "TLIMIT processed - caller has 30 minutes for door\n");
+		EXPECT_EQ(n.get("out/" + name), want);
+		EXPECT_EQ(n.get("NORVANE.LOG"), "");
+	}
+}
+
 } // namespace
