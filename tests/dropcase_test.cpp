@@ -25,11 +25,6 @@ TEST(Dropcase, EveryFormatIsWrittenUnderItsLowerCaseName)
 		node plain, low;
 		result want = run_norvane(plain, {x, "out/"});
 		result got = run_norvane(low, {x, "out/"}, "", lower);
-		if (!writers[i]) {
-			EXPECT_EQ(got.code, 255);
-			EXPECT_EQ(low.list(), std::vector<std::string>{});
-			continue;
-		}
 		EXPECT_EQ(got.code, static_cast<int>(i));
 		EXPECT_EQ(got.out, sign_on("out/" + name));
 		EXPECT_EQ(low.list(), std::vector<std::string>{name});
@@ -66,6 +61,18 @@ TEST(Dropcase, AFailedRunDeletesTheLowerCaseFile)
 	result got = run_norvane(n, {"5", "out/"}, "", lower, true);
 	EXPECT_EQ(got.code, 255);
 	EXPECT_EQ(got.out, sign_on("out/door.sys") + "Cannot find USERINFO.DAT in current directory\n");
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+}
+
+TEST(Dropcase, TheAswapRefusalNamesTheLowerCaseFile)
+{
+	node n;
+	n.udat[14] = "";
+	result got = run_norvane(n, {"0", "out/", "ASWAP"}, "", lower);
+	EXPECT_EQ(got.code, 40);
+	EXPECT_EQ(got.out, sign_on("out/callinfo.bbs") +
+				   "ASWAP failure! JOHN DOE does not have an alias set. callinfo.bbs NOT written\n");
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nASWAP failure! JOHN DOE does not have an alias set. callinfo.bbs NOT written\r\n");
 	EXPECT_EQ(n.list(), std::vector<std::string>{});
 }
 

@@ -54,6 +54,11 @@ bool open_in(text_in &f, const std::string &path)
 	f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 	f.pos = f.len = 0;
 	f.eof = false;
+	struct stat st;
+	if (f.fd >= 0 && fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+		close(f.fd);
+		f.fd = -1;
+	}
 	return f.fd >= 0;
 }
 
@@ -139,6 +144,12 @@ std::string dos_name(const std::string &path)
 	if (best.empty())
 		return path;
 	return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
+}
+
+bool is_file(const std::string &path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool same_file(const std::string &a, const std::string &b)

@@ -111,7 +111,7 @@ std::string find_on_path(const std::string &name, const char *path_text)
 	if (name.empty() || name.find_first_of("/\\:") != std::string::npos)
 		return "";
 	std::string hit = dos_name(name);
-	if (file_exists(hit))
+	if (is_file(hit))
 		return hit;
 	for (const char *p = path_text ? path_text : ""; *p;) {
 		const char *sep = std::strchr(p, path_sep);
@@ -121,7 +121,7 @@ std::string find_on_path(const std::string &name, const char *path_text)
 			if (!dir_sep(dir.back()))
 				dir += '/';
 			hit = dos_name(dir + name);
-			if (file_exists(hit))
+			if (is_file(hit))
 				return hit;
 		}
 		p += n;

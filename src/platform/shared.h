@@ -17,6 +17,8 @@ inline constexpr char path_sep = ':';
 // Each side: the next block of `f`; false at the end of the file or on a
 // read error, which counts as the end.
 bool fill_in(text_in &f);
+// Each side: the search wants files; a directory of the same name does not hide one.
+bool is_file(const std::string &path);
 // Each side: `t` as local time.
 std::tm local_tm(std::int32_t t);
 
