@@ -49,7 +49,7 @@ bool fill_in(text_in &f)
 {
 	if (f.eof)
 		return false;
-	int n = _read(f.fd, f.buf, sizeof f.buf);
+	int n = _read(f.fd, f.buf, sizeof f.buf - 1);
 	if (n <= 0) {
 		// A read error counts as the end of the file.
 		f.eof = true;
@@ -57,6 +57,7 @@ bool fill_in(text_in &f)
 	}
 	f.pos = 0;
 	f.len = static_cast<std::size_t>(n);
+	f.buf[f.len] = '\0';	// a line scan may stop at the end of what was read
 	return true;
 }
 
