@@ -1,4 +1,4 @@
-// The parts of the platform layer that need no OS call: DOS text rules,
+// The parts of the platform layer that make no OS call of their own: DOS text rules,
 // formatting into the drop file, the file search and the time text.
 #include "platform/shared.h"
 
