@@ -26,6 +26,8 @@ test: build
 
 # norvane.exe for 64-bit Windows, cross-built with MinGW-w64.
 windows:
+	@command -v x86_64-w64-mingw32-g++ >/dev/null || \
+		{ echo "needs MinGW-w64: apt-get install g++-mingw-w64-x86-64" >&2; exit 1; }
 	@cmake -S . -B $(WINBUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 		-DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WINBUILD) -j $(JOBS) -- --no-print-directory
@@ -34,6 +36,7 @@ windows:
 # its own inside the build directory; no display needed.
 WINE_ENV = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= HOME=$(abspath $(WINBUILD))
 test-windows: build windows
+	@command -v wine >/dev/null || { echo "needs Wine: apt-get install wine wine64" >&2; exit 1; }
 	@test -f $(WINBUILD)/wine/system.reg || { env $(WINE_ENV) wineboot -i >/dev/null 2>&1; env $(WINE_ENV) wineserver -w; }
 	@env $(WINE_ENV) wineserver -p30 2>/dev/null || true
 	@# The first program of a Wine session starts its services, which keep
