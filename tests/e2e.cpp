@@ -78,12 +78,17 @@ void node::put(const std::string &name, const std::string &bytes) const
 		throw std::runtime_error("cannot write " + name);
 }
 
-std::string node::get(const std::string &name) const
+std::string read_file(const std::string &path)
 {
-	std::ifstream f(path(name), std::ios::binary);
+	std::ifstream f(path, std::ios::binary);
 	std::ostringstream s;
 	s << f.rdbuf();
 	return s.str();
+}
+
+std::string node::get(const std::string &name) const
+{
+	return read_file(path(name));
 }
 
 bool node::has(const std::string &name) const

@@ -56,3 +56,6 @@ std::string log_of(const node &n);
 
 // The console lines every run prints once the drop file is created.
 std::string sign_on(const std::string &dropname);
+
+// A whole file as bytes; "" when it cannot be read.
+std::string read_file(const std::string &path);

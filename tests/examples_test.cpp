@@ -5,22 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "e2e.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path &p)
-{
-	std::ifstream f(p, std::ios::binary);
-	std::ostringstream s;
-	s << f.rdbuf();
-	return s.str();
-}
 
 std::string replaced(std::string s, const std::string &from, const std::string &to)
 {
@@ -61,6 +51,16 @@ const row rows[] = {
 	{"no NORVANE.CFG", [](node &n) { n.cfg.clear(); }, "Door setup failed: the sysop will find why in NORVANE.LOG."},
 };
 
+// The caller of the row in a node directory, and the door's own directory.
+void set_up(node &n, const row &r)
+{
+	r.setup(n);
+	n.write_inputs();
+	if (n.cfg.empty())
+		n.remove("NORVANE.CFG");
+	n.mkdir("chess");
+}
+
 const fs::path examples = fs::path(NORVANE_SOURCE) / "doc" / "examples";
 
 TEST(Examples, ShellScriptBranchesOnTheExitCode)
@@ -70,11 +70,7 @@ TEST(Examples, ShellScriptBranchesOnTheExitCode)
 	for (const row &r : rows) {
 		SCOPED_TRACE(r.name);
 		node n;
-		r.setup(n);
-		n.write_inputs();
-		if (n.cfg.empty())
-			n.remove("NORVANE.CFG");
-		n.mkdir("chess");
+		set_up(n, r);
 		// The door reads its lower-case drop file: line 10 is the caller's name.
 		n.put("chess/chess", "#!/bin/sh\necho \"chess opened for $(sed -n 10p door.sys | tr -d '\\r')\"\n");
 		fs::permissions(n.path("chess/chess"), fs::perms::owner_all);
@@ -93,13 +89,9 @@ TEST(Examples, BatchFileTestsTheHighestCodesFirst)
 	for (const row &r : rows) {
 		SCOPED_TRACE(r.name);
 		node n;
-		r.setup(n);
-		n.write_inputs();
-		if (n.cfg.empty())
-			n.remove("NORVANE.CFG");
-		n.mkdir("chess");
+		set_up(n, r);
 		// The sysop's paths become this node's; the door is an ECHO of the caller's name.
-		std::string bat = slurp(examples / "DOOR.BAT");
+		std::string bat = read_file((examples / "DOOR.BAT").string());
 		bat = replaced(bat, "C:\\NORVANE\\NORVANE", "Z:" + replaced(test_bin(), "/", "\\"));
 		bat = replaced(bat, "C:\\DOORS\\CHESS\\", "CHESS\\");
 		bat = replaced(bat, "CD \\DOORS\\CHESS", "CD CHESS");

@@ -2,24 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "driver/formats.h"
+#include "e2e.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path &p)
-{
-	std::ifstream f(p, std::ios::binary);
-	std::ostringstream s;
-	s << f.rdbuf();
-	return s.str();
-}
 
 // The two escapes the tables use: \- is a hyphen, \& nothing.
 std::string unescape(const std::string &s)
@@ -66,7 +58,7 @@ std::string trim(std::string s)
 	return s;
 }
 
-const std::string page = slurp(fs::path(NORVANE_SOURCE) / "doc" / "norvane.1");
+const std::string page = read_file(NORVANE_SOURCE "/doc/norvane.1");
 
 TEST(Manpage, FormatTableIsTheProgramsTable)
 {
@@ -87,7 +79,7 @@ TEST(Manpage, ExitCodesAreTheProgramsCodes)
 		std::string name = e.path().filename().string();
 		if (e.path().extension() != ".cpp" || name.find("_test") != std::string::npos)
 			continue;
-		std::string text = slurp(e.path());
+		std::string text = read_file(e.path().string());
 		for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m)
 			program.insert(std::stoi((*m)[1]));
 	}
