@@ -202,7 +202,12 @@ int norvane_main(int argc, char **argv)
 	try {
 		run(argc, argv);
 	} catch (const run_end &e) {
+		// The process would end here and close every file it still holds.
 		std::fflush(stdout);
+		close_in(cfg);
+		close_in(udat);
+		close_in(dsys);
+		close_log();
 		return e.code;
 	}
 }

@@ -41,6 +41,8 @@ void discard_out(out_file &f, const std::string &path);
 // The log: one append write per record, so nodes sharing it never interleave.
 bool open_log(const std::string &path);
 void log_append(const std::string &text);
+// What the end of the process does, for a run made in-process.
+void close_log();
 
 bool file_exists(const std::string &name);
 // The name as it stands in its directory: the exact name, else the first

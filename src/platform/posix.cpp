@@ -60,6 +60,7 @@ void append_dos(std::string &dst, const char *p, std::size_t n)
 	}
 }
 
+__attribute__((format(printf, 3, 0)))
 void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
 {
 	char small[1024];
@@ -205,6 +206,13 @@ void log_append(const std::string &text)
 	rec.reserve(text.size() + 16);
 	append_dos(rec, text.data(), text.size());
 	write_all(logfd, rec.data(), rec.size());
+}
+
+void close_log()
+{
+	if (logfd >= 0)
+		close(logfd);
+	logfd = -1;
 }
 
 bool file_exists(const std::string &name)
