@@ -1,0 +1,108 @@
+// Shared by the fuzz targets: a scratch directory, the BBS's line rules as a
+// model to check the readers against, and the check that aborts on a fault.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+// A broken property aborts, so libFuzzer keeps the input as a crash.
+#define must(cond)                                                                             \
+	do {                                                                                   \
+		if (!(cond)) {                                                                 \
+			std::fprintf(stderr, "property broken: %s (%s:%d)\n", #cond, __FILE__, \
+				     __LINE__);                                                \
+			std::abort();                                                          \
+		}                                                                              \
+	} while (0)
+
+// A directory of this process's own, made on first use.
+inline const std::string &scratch()
+{
+	static const std::string dir = [] {
+		char tmpl[] = "/tmp/norvane-fuzz-XXXXXX";
+		if (!mkdtemp(tmpl))
+			std::abort();
+		return std::string(tmpl);
+	}();
+	return dir;
+}
+
+inline void put_file(const std::string &path, std::string_view bytes)
+{
+	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	if (fd < 0)
+		std::abort();
+	for (std::size_t done = 0; done < bytes.size();) {
+		ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+		if (w <= 0)
+			std::abort();
+		done += static_cast<std::size_t>(w);
+	}
+	close(fd);
+}
+
+// The lines a BBS text file holds: Ctrl-Z ends the file, CR is dropped, LF
+// ends a line, a NUL cuts the rest of its line; a last piece without LF is a
+// line when it holds anything but CRs.
+inline std::vector<std::string> dos_lines(std::string_view bytes)
+{
+	bytes = bytes.substr(0, bytes.find('\x1a'));
+	std::vector<std::string> lines;
+	while (!bytes.empty()) {
+		std::size_t lf = bytes.find('\n');
+		std::string_view piece = bytes.substr(0, lf);
+		bytes = lf == std::string_view::npos ? std::string_view() : bytes.substr(lf + 1);
+		if (lf == std::string_view::npos && piece.find_first_not_of('\r') == std::string_view::npos)
+			break;
+		std::string line;
+		for (char c : piece) {
+			if (c == '\0')
+				break;
+			if (c != '\r')
+				line += c;
+		}
+		lines.push_back(line);
+	}
+	return lines;
+}
+
+// Reads the model's lines one by one; past the end every line is empty.
+struct line_feed {
+	std::vector<std::string> lines;
+	std::size_t next = 0;
+	bool more() const { return next < lines.size(); }
+	std::string take() { return more() ? lines[next++] : std::string(); }
+};
+
+// The bytes a record member of width `w` must hold for `text`.
+inline void member(std::string &rec, std::size_t w, std::string_view text)
+{
+	std::string m(text.substr(0, w - 1));
+	m.resize(w, '\0');
+	rec += m;
+}
+
+// Compares a record with its model member by member, naming the first that differs.
+inline void same_record(const void *got, const std::string &want, const std::size_t *widths, std::size_t n,
+			const char *what)
+{
+	const char *p = static_cast<const char *>(got);
+	std::size_t off = 0;
+	for (std::size_t i = 0; i < n; off += widths[i], i++) {
+		// Every member but a one-byte flag ends in a NUL within its width.
+		must(widths[i] == 1 || std::memchr(p + off, '\0', widths[i]));
+		if (std::memcmp(p + off, want.data() + off, widths[i]) != 0) {
+			std::fprintf(stderr, "%s line %zu differs from the model\n", what, i + 1);
+			std::abort();
+		}
+	}
+	must(off == want.size());
+}
