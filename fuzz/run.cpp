@@ -40,7 +40,7 @@ bool safe_path(const std::string &p)
 	std::string_view s(p);
 	if (!s.empty() && s.back() == '/')
 		s.remove_suffix(1);
-	if (s.size() > 16 || s.find("..") != std::string_view::npos)
+	if ((s.empty() && !p.empty()) || s.size() > 16 || s.find("..") != std::string_view::npos)
 		return false;
 	for (char c : s)
 		if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
