@@ -9,7 +9,6 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,10 +173,8 @@ result run_norvane(node &n, const std::vector<std::string> &args, const std::str
 		r.out.append(buf, static_cast<std::size_t>(got));
 	close(fds[0]);
 	int st = 0;
-	struct rusage ru {};
-	wait4(pid, &st, 0, &ru);
+	waitpid(pid, &st, 0);
 	r.code = exit_code(st);
-	r.maxrss_kb = ru.ru_maxrss;
 	return r;
 }
 
@@ -213,12 +210,11 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 	std::vector<result> results;
 	for (std::size_t i = 0; i < pids.size(); i++) {
 		int st = 0;
-		struct rusage ru {};
-		wait4(pids[i], &st, 0, &ru);
+		waitpid(pids[i], &st, 0);
 		std::ifstream f(con + "/" + std::to_string(i), std::ios::binary);
 		std::ostringstream s;
 		s << f.rdbuf();
-		results.push_back({exit_code(st), s.str(), ru.ru_maxrss});
+		results.push_back({exit_code(st), s.str()});
 	}
 	fs::remove_all(con);
 	return results;

@@ -38,7 +38,6 @@ struct node {
 struct result {
 	int code;		// exit status, or 128 + signal
 	std::string out;	// everything written to standard output
-	long maxrss_kb = 0;	// the run's peak memory
 };
 
 // Runs norvane in the node directory with these arguments (argv[1] on) and

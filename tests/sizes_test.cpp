@@ -1,0 +1,143 @@
+// Hostile sizes and bytes in the BBS's files and on the command line: no
+// crash, little memory, and the drop file the rules give.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "e2e.h"
+
+namespace {
+
+const std::string mb(1 << 20, 'A');
+
+std::vector<std::string> many(std::vector<std::string> lines, std::size_t count)
+{
+	lines.resize(count, "x");
+	return lines;
+}
+
+// The run gets a few MB of address space and must do with them. The
+// sanitizers reserve far more for themselves, so there it runs unbounded.
+void few_mb()
+{
+#ifndef NORVANE_SANITIZED
+	struct rlimit rl = {16 << 20, 16 << 20};
+	if (setrlimit(RLIMIT_AS, &rl) != 0)
+		_exit(126);
+#endif
+}
+
+TEST(Sizes, HostileInputFiles)
+{
+	std::string high, higher;
+	for (int c = 0x80; c <= 0xce; c++)
+		high += static_cast<char>(c);
+	for (int c = 0xcf; c <= 0xff; c++)
+		higher += static_cast<char>(c);
+	struct row {
+		const char *name;
+		std::function<void(node &)> feed;
+		std::function<void(std::vector<std::string> &)> expect;	// on the base DOOR.SYS lines
+	};
+	for (const row &r : std::vector<row>{
+		     {"a 1 MB caller name", [](node &n) { n.dsys[9] = mb; },
+		      [](auto &d) { d[9] = mb.substr(0, 79); }},
+		     {"DOOR.SYS of 100,000 lines", [](node &n) { n.dsys = many(n.dsys, 100000); }, nullptr},
+		     {"a 1 MB conference list spills no commas into line 24",
+		      [](node &n) {
+			      std::string confs;
+			      while (confs.size() < (1 << 20))
+				      confs += std::to_string(confs.size() % 1000) + ",";
+			      n.dsys[22] = confs;
+		      },
+		      [](auto &d) {
+			      std::string confs;
+			      while (confs.size() < (1 << 20))
+				      confs += std::to_string(confs.size() % 1000) + ",";
+			      d[22] = confs.substr(0, 254);
+		      }},
+		     {"USERINFO.DAT with a 1 MB line and 100,000 lines",
+		      [](node &n) {
+			      n.udat = many(n.udat, 100000);
+			      n.udat[0] = mb;
+		      },
+		      nullptr},
+		     {"NORVANE.CFG with a 1 MB line and 100,000 lines",
+		      [](node &n) {
+			      n.cfg = many(n.cfg, 100000);
+			      n.cfg[0] = mb;
+		      },
+		      nullptr},
+		     {"NUL bytes cut their line",
+		      [](node &n) {
+			      n.dsys[9] = std::string("JOHN\0DOE", 8);
+			      n.dsys[10] = std::string(3, '\0');
+		      },
+		      [](auto &d) {
+			      d[9] = "JOHN";
+			      d[10] = "";
+		      }},
+		     {"bytes 128-255 pass unchanged",
+		      [&](node &n) {
+			      n.dsys[9] = high;
+			      n.dsys[49] = higher;
+		      },
+		      [&](auto &d) {
+			      d[9] = high;
+			      d[49] = higher;
+		      }},
+	     }) {
+		SCOPED_TRACE(r.name);
+		node n;
+		r.feed(n);
+		result got = run_norvane(n, {"5", "out/"}, "", {}, false, few_mb);
+		EXPECT_EQ(got.code, 5);
+		EXPECT_EQ(got.out, sign_on("out/DOOR.SYS"));
+		std::vector<std::string> want = base_dsys();
+		if (r.expect)
+			r.expect(want);
+		EXPECT_EQ(n.get("out/DOOR.SYS"), crlf(want));
+		EXPECT_EQ(n.get("NORVANE.LOG"), "");
+	}
+}
+
+TEST(Sizes, TenThousandWordCommandLines)
+{
+	auto words = [](std::function<std::string(int)> word) {
+		std::vector<std::string> args = {"5", "out/"};
+		for (int i = 0; i < 10000; i++)
+			args.push_back(word(i));
+		return args;
+	};
+	std::vector<std::string> capped = base_dsys();
+	capped[17] = "1800";
+	capped[18] = "30";
+	struct row {
+		const char *name;
+		std::vector<std::string> args;
+		int code;
+		std::string console;	// after the sign-on
+		std::string drop;	// "" for none
+	};
+	for (const row &r : std::vector<row>{
+		     {"TLIMIT 30 five thousand times", words([](int i) { return i % 2 ? "30" : "TLIMIT"; }), 5,
+		      "TLIMIT processed - caller has 30 minutes for door\n", crlf(capped)},
+		     {"CONFS and 9,999 conferences", words([](int i) { return i ? std::to_string(i) : "CONFS"; }),
+		      5, "CONFS Processed - Caller entered door from conference 2 - passed. \n", crlf(base_dsys())},
+		     {"NODES 3 five thousand times", words([](int i) { return i % 2 ? "3" : "NODES"; }), 80,
+		      "NODES Processed - door entered from unauthorized node number 1 \n", ""},
+	     }) {
+		SCOPED_TRACE(r.name);
+		node n;
+		result got = run_norvane(n, r.args, "", {}, false, few_mb);
+		EXPECT_EQ(got.code, r.code);
+		EXPECT_EQ(got.out, sign_on("out/DOOR.SYS") + r.console);
+		if (r.drop.empty())
+			EXPECT_EQ(n.list(), std::vector<std::string>{});
+		else
+			EXPECT_EQ(n.get("out/DOOR.SYS"), r.drop);
+	}
+}
+
+} // namespace
