@@ -68,26 +68,34 @@ TEST(Faults, UnreadableFiles)
 		const char *name;
 		const char *file;	// made unreadable
 		std::string console;	// after the sign-on
+		std::string word;	// the option that reads the file
 	};
 	for (const row &c : std::vector<row>{
-		     {"DOOR.SYS", "DOOR.SYS", "Cannot open DOOR.SYS for reading\n"},
-		     {"USERINFO.DAT", "USERINFO.DAT", "Cannot open USERINFO.DAT for reading\n"},
-		     {"NORVANE.CFG", "NORVANE.CFG", "NORVANE.CFG cannot be opened for reading\n"},
-		     {"NORVANE.CFG along PATH", "p/NORVANE.CFG", "NORVANE.CFG cannot be opened for reading\n"},
+		     {"DOOR.SYS", "DOOR.SYS", "Cannot open DOOR.SYS for reading\n", ""},
+		     {"USERINFO.DAT", "USERINFO.DAT", "Cannot open USERINFO.DAT for reading\n", ""},
+		     {"NORVANE.CFG", "NORVANE.CFG", "NORVANE.CFG cannot be opened for reading\n", ""},
+		     {"NORVANE.CFG along PATH", "p/NORVANE.CFG", "NORVANE.CFG cannot be opened for reading\n", ""},
+		     {"LOCK list", "LOCKDOOR.7", "LOCKDOOR.7 cannot be opened for reading\n", "LOCK"},
+		     {"OPEN list along PATH", "p/OPENDOOR.7", "OPENDOOR.7 cannot be opened for reading\n", "OPEN"},
 	     }) {
 		SCOPED_TRACE(c.name);
 		node n;
 		n.write_inputs();
-		if (std::string(c.file).rfind("p/", 0) == 0) {
-			n.mkdir("p");
+		n.mkdir("p");
+		if (std::string(c.file) == "p/NORVANE.CFG") {
 			n.put(c.file, n.get("NORVANE.CFG"));
 			n.remove("NORVANE.CFG");
+		} else if (!c.word.empty()) {
+			n.put(c.file, "JOHN DOE\r\n");
 		}
 		unprivileged u = as_nobody(n);
 		if (!u.why_not.empty())
 			GTEST_SKIP() << u.why_not;
 		chmod(n.path(c.file).c_str(), 0);
-		result r = run_norvane(n, {"5", "out/"}, n.path("p"), {}, true, u.in_child);
+		std::vector<std::string> args = {"5", "out/"};
+		if (!c.word.empty())
+			args.push_back(c.word);
+		result r = run_norvane(n, args, n.path("p"), {}, true, u.in_child);
 		EXPECT_EQ(r.code, 255);
 		EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + c.console);
 		EXPECT_EQ(n.list(), std::vector<std::string>{});

@@ -57,23 +57,29 @@ TEST(Nodes, FortyEightAtOnceShareOneLog)
 		std::string v = std::to_string(8 + i);
 		std::string head = "Dropfile selection value (" + v + ") invalid. Supported are:\r\n";
 		std::string tail = "Dropfile selction value invalid. See DOC for supported types";
-		switch (i % 4) {
-		case 0:
-		case 2:
-			n.mkdir(out);
-			runs.push_back({"5", out});
-			wants.push_back({5, sign_on(out + "DOOR.SYS"), ""});
-			break;
+		const std::string slimit = "SLIMIT Processed - JOHN DOE is below minimum security level for door";
+		switch (i % 8) {
 		case 1:
+		case 5:
+			n.mkdir(out);
+			runs.push_back({"5", out, "SLIMIT", "100"});
+			wants.push_back({50, sign_on(out + "DOOR.SYS") + slimit + "\n", slimit});
+			break;
+		case 3:
 			// Distinct numbers make records that would show any mixing.
 			n.mkdir(out);
 			runs.push_back({v, out});
 			wants.push_back({255, "\n\n" + lf(head + format_list() + tail), head + format_list() + tail});
 			break;
-		case 3:
+		case 7:
 			runs.push_back({"5", "gone" + std::to_string(i) + "/"});
 			wants.push_back({255, "\n\nCannot open output file gone" + std::to_string(i) + "/DOOR.SYS\n",
 					 "Cannot open output file gone" + std::to_string(i) + "/DOOR.SYS\r\n"});
+			break;
+		default:
+			n.mkdir(out);
+			runs.push_back({"5", out});
+			wants.push_back({5, sign_on(out + "DOOR.SYS"), ""});
 			break;
 		}
 	}
