@@ -60,6 +60,19 @@ TEST(Faults, DropFileCutShortIsDeleted)
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot write output file out/DOOR.SYS\n");
 	EXPECT_EQ(n.list(), std::vector<std::string>{});
 	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
+
+	// Every format, stopped after 16 bytes: too few for the log record too.
+	const char *const names[] = {"CALLINFO.BBS", "DORINFO1.DEF", "CHAIN.TXT", "DOOR.SYS",
+				     "PCBOARD.SYS",  "DOOR.SYS",     "DOOR.SYS",  "SFDOORS.DAT"};
+	for (int format = 0; format < 8; format++) {
+		SCOPED_TRACE(names[format]);
+		node m;
+		std::string drop = std::string("out/") + names[format];
+		r = run_norvane(m, {std::to_string(format), "out/"}, "", {}, false, limit(16));
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, sign_on(drop) + "Cannot write output file " + drop + "\n");
+		EXPECT_EQ(m.list(), std::vector<std::string>{});
+	}
 }
 
 TEST(Faults, UnreadableFiles)

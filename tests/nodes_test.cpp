@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "e2e.h"
 
@@ -50,6 +51,14 @@ TEST(Nodes, FortyEightAtOnceShareOneLog)
 		std::string console;
 		std::string log;	// the record's body, "" for none
 	};
+	const int formats[] = {3, 5, 6};
+	std::vector<std::string> gap = base_dsys();
+	gap.resize(35);
+	std::map<int, std::string> drop = {
+		{3, crlf(gap)},
+		{5, crlf(base_dsys())},
+		{6, crlf({"JOHN DOE", "1", "38400", "45", "G", "S"})},
+	};
 	std::vector<std::vector<std::string>> runs;
 	std::vector<want> wants;
 	for (int i = 0; i < 48; i++) {
@@ -77,9 +86,10 @@ TEST(Nodes, FortyEightAtOnceShareOneLog)
 					 "Cannot open output file gone" + std::to_string(i) + "/DOOR.SYS\r\n"});
 			break;
 		default:
+			// Three formats that share the name DOOR.SYS, written side by side.
 			n.mkdir(out);
-			runs.push_back({"5", out});
-			wants.push_back({5, sign_on(out + "DOOR.SYS"), ""});
+			runs.push_back({std::to_string(formats[i % 3]), out});
+			wants.push_back({formats[i % 3], sign_on(out + "DOOR.SYS"), ""});
 			break;
 		}
 	}
@@ -91,9 +101,9 @@ TEST(Nodes, FortyEightAtOnceShareOneLog)
 		EXPECT_EQ(got[i].code, wants[i].code);
 		EXPECT_EQ(got[i].out, wants[i].console);
 		std::string out = runs[i][1];
-		if (wants[i].code == 5) {
+		if (wants[i].code < 8) {
 			EXPECT_EQ(n.list(out), std::vector<std::string>{"DOOR.SYS"});
-			EXPECT_EQ(n.get(out + "DOOR.SYS"), crlf(base_dsys()));
+			EXPECT_EQ(n.get(out + "DOOR.SYS"), drop[wants[i].code]);
 		} else if (n.has(out)) {
 			EXPECT_EQ(n.list(out), std::vector<std::string>{});
 		}

@@ -2,6 +2,7 @@
 // crash, little memory, and the drop file the rules give.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,78 +29,82 @@ void few_mb()
 #endif
 }
 
+// Format 5 of the base caller with some lines changed (index from 0).
+std::string dsys_with(const std::map<std::size_t, std::string> &lines)
+{
+	std::vector<std::string> d = base_dsys();
+	for (const auto &[i, text] : lines)
+		d[i] = text;
+	return crlf(d);
+}
+
 TEST(Sizes, HostileInputFiles)
 {
-	std::string high, higher;
+	std::string high, higher, confs;
 	for (int c = 0x80; c <= 0xce; c++)
 		high += static_cast<char>(c);
 	for (int c = 0xcf; c <= 0xff; c++)
 		higher += static_cast<char>(c);
+	while (confs.size() < (1 << 20))
+		confs += std::to_string(confs.size() % 1000) + ",";
+	const std::string barred = "LOCK Processed - " + mb.substr(0, 79) + " barred access to this door.\n";
 	struct row {
 		const char *name;
 		std::function<void(node &)> feed;
-		std::function<void(std::vector<std::string> &)> expect;	// on the base DOOR.SYS lines
+		std::vector<std::string> args;
+		int code;
+		std::string console;	// after the sign-on
+		std::string drop;	// out/DOOR.SYS, or "" for none
 	};
 	for (const row &r : std::vector<row>{
-		     {"a 1 MB caller name", [](node &n) { n.dsys[9] = mb; },
-		      [](auto &d) { d[9] = mb.substr(0, 79); }},
-		     {"DOOR.SYS of 100,000 lines", [](node &n) { n.dsys = many(n.dsys, 100000); }, nullptr},
-		     {"a 1 MB conference list spills no commas into line 24",
-		      [](node &n) {
-			      std::string confs;
-			      while (confs.size() < (1 << 20))
-				      confs += std::to_string(confs.size() % 1000) + ",";
-			      n.dsys[22] = confs;
-		      },
-		      [](auto &d) {
-			      std::string confs;
-			      while (confs.size() < (1 << 20))
-				      confs += std::to_string(confs.size() % 1000) + ",";
-			      d[22] = confs.substr(0, 254);
-		      }},
-		     {"USERINFO.DAT with a 1 MB line and 100,000 lines",
+		     {"a 1 MB caller name", [](node &n) { n.dsys[9] = mb; }, {"5", "out/"}, 5, "",
+		      dsys_with({{9, mb.substr(0, 79)}})},
+		     {"DOOR.SYS of 100,000 lines", [](node &n) { n.dsys = many(n.dsys, 100000); }, {"5", "out/"}, 5,
+		      "", dsys_with({})},
+		     {"a 1 MB conference list spills no commas into line 24", [&](node &n) { n.dsys[22] = confs; },
+		      {"5", "out/"}, 5, "", dsys_with({{22, confs.substr(0, 254)}})},
+		     {"USERINFO.DAT with a 1 MB name and 100,000 lines",
 		      [](node &n) {
 			      n.udat = many(n.udat, 100000);
 			      n.udat[0] = mb;
+			      n.put("LOCKDOOR.7", "AAAA\r\n");
 		      },
-		      nullptr},
-		     {"NORVANE.CFG with a 1 MB line and 100,000 lines",
-		      [](node &n) {
-			      n.cfg = many(n.cfg, 100000);
-			      n.cfg[0] = mb;
-		      },
-		      nullptr},
+		      {"5", "out/", "LOCK"}, 90, barred, ""},
 		     {"NUL bytes cut their line",
 		      [](node &n) {
 			      n.dsys[9] = std::string("JOHN\0DOE", 8);
 			      n.dsys[10] = std::string(3, '\0');
 		      },
-		      [](auto &d) {
-			      d[9] = "JOHN";
-			      d[10] = "";
-		      }},
+		      {"5", "out/"}, 5, "", dsys_with({{9, "JOHN"}, {10, ""}})},
 		     {"bytes 128-255 pass unchanged",
 		      [&](node &n) {
 			      n.dsys[9] = high;
 			      n.dsys[49] = higher;
 		      },
-		      [&](auto &d) {
-			      d[9] = high;
-			      d[49] = higher;
-		      }},
+		      {"5", "out/"}, 5, "", dsys_with({{9, high}, {49, higher}})},
 	     }) {
 		SCOPED_TRACE(r.name);
 		node n;
 		r.feed(n);
-		result got = run_norvane(n, {"5", "out/"}, "", {}, false, few_mb);
-		EXPECT_EQ(got.code, 5);
-		EXPECT_EQ(got.out, sign_on("out/DOOR.SYS"));
-		std::vector<std::string> want = base_dsys();
-		if (r.expect)
-			r.expect(want);
-		EXPECT_EQ(n.get("out/DOOR.SYS"), crlf(want));
-		EXPECT_EQ(n.get("NORVANE.LOG"), "");
+		result got = run_norvane(n, r.args, "", {}, false, few_mb);
+		EXPECT_EQ(got.code, r.code);
+		EXPECT_EQ(got.out, sign_on("out/DOOR.SYS") + r.console);
+		if (r.drop.empty())
+			EXPECT_EQ(n.list(), std::vector<std::string>{});
+		else
+			EXPECT_EQ(n.get("out/DOOR.SYS"), r.drop);
 	}
+}
+
+TEST(Sizes, HugeConfiguration)
+{
+	node n;
+	n.cfg = many(n.cfg, 100000);
+	n.cfg[0] = mb;
+	result r = run_norvane(n, {"1", "out/"}, "", {}, false, few_mb);
+	EXPECT_EQ(r.code, 1);
+	EXPECT_EQ(n.get("out/DORINFO1.DEF"), crlf({mb.substr(0, 79), "Pat", "Sysop", "COM1", "14400 BAUD,N,8,1", "0",
+						   "JOHN", "DOE", "Springfield, IL", "2", "50", "45"}));
 }
 
 TEST(Sizes, TenThousandWordCommandLines)
