@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const inputs[] = {"DOOR.SYS", "USERINFO.DAT", "NORVANE.CFG"};
-const int lines_of[] = {36, 12, 30, 35, 0, 52, 6, 33};	// 0: the 128-byte PCBOARD.SYS
+const int lines_of[] = {36, 12, 30, 35, 0, 52, 6, 32};	// 0: the 128-byte PCBOARD.SYS
 
 std::vector<std::string_view> split(std::string_view s, char sep)
 {
