@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -23,14 +24,19 @@
 		}                                                                              \
 	} while (0)
 
-// A directory of this process's own, made on first use.
+// A directory of this process's own, made on first use and removed at exit.
+inline char scratch_dir[] = "/tmp/norvane-fuzz-XXXXXX";
+
 inline const std::string &scratch()
 {
 	static const std::string dir = [] {
-		char tmpl[] = "/tmp/norvane-fuzz-XXXXXX";
-		if (!mkdtemp(tmpl))
+		if (!mkdtemp(scratch_dir))
 			std::abort();
-		return std::string(tmpl);
+		std::atexit([] {
+			std::error_code ec;
+			std::filesystem::remove_all(scratch_dir, ec);
+		});
+		return std::string(scratch_dir);
 	}();
 	return dir;
 }
