@@ -41,6 +41,15 @@ inline const std::string &scratch()
 	return dir;
 }
 
+// For the targets that run in the scratch directory, with no PATH to search.
+inline int enter_scratch()
+{
+	if (chdir(scratch().c_str()) != 0)
+		std::abort();
+	setenv("PATH", "", 1);
+	return 0;
+}
+
 inline void put_file(const std::string &path, std::string_view bytes)
 {
 	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

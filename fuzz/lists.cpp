@@ -40,10 +40,7 @@ int ends_with(void (*check)())
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-	if (chdir(scratch().c_str()) != 0)
-		std::abort();
-	setenv("PATH", "", 1);
-	return 0;
+	return enter_scratch();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -29,6 +29,30 @@ void few_mb()
 #endif
 }
 
+struct row {
+	const char *name;
+	std::function<void(node &)> feed;
+	std::vector<std::string> args;
+	int code;
+	std::string console;	// after the sign-on
+	std::string drop;	// out/DOOR.SYS, or "" for none
+};
+
+void check(const row &r)
+{
+	SCOPED_TRACE(r.name);
+	node n;
+	if (r.feed)
+		r.feed(n);
+	result got = run_norvane(n, r.args, "", {}, false, few_mb);
+	EXPECT_EQ(got.code, r.code);
+	EXPECT_EQ(got.out, sign_on("out/DOOR.SYS") + r.console);
+	if (r.drop.empty())
+		EXPECT_EQ(n.list(), std::vector<std::string>{});
+	else
+		EXPECT_EQ(n.get("out/DOOR.SYS"), r.drop);
+}
+
 // Format 5 of the base caller with some lines changed (index from 0).
 std::string dsys_with(const std::map<std::size_t, std::string> &lines)
 {
@@ -48,14 +72,6 @@ TEST(Sizes, HostileInputFiles)
 	while (confs.size() < (1 << 20))
 		confs += std::to_string(confs.size() % 1000) + ",";
 	const std::string barred = "LOCK Processed - " + mb.substr(0, 79) + " barred access to this door.\n";
-	struct row {
-		const char *name;
-		std::function<void(node &)> feed;
-		std::vector<std::string> args;
-		int code;
-		std::string console;	// after the sign-on
-		std::string drop;	// out/DOOR.SYS, or "" for none
-	};
 	for (const row &r : std::vector<row>{
 		     {"a 1 MB caller name", [](node &n) { n.dsys[9] = mb; }, {"5", "out/"}, 5, "",
 		      dsys_with({{9, mb.substr(0, 79)}})},
@@ -82,18 +98,8 @@ TEST(Sizes, HostileInputFiles)
 			      n.dsys[49] = higher;
 		      },
 		      {"5", "out/"}, 5, "", dsys_with({{9, high}, {49, higher}})},
-	     }) {
-		SCOPED_TRACE(r.name);
-		node n;
-		r.feed(n);
-		result got = run_norvane(n, r.args, "", {}, false, few_mb);
-		EXPECT_EQ(got.code, r.code);
-		EXPECT_EQ(got.out, sign_on("out/DOOR.SYS") + r.console);
-		if (r.drop.empty())
-			EXPECT_EQ(n.list(), std::vector<std::string>{});
-		else
-			EXPECT_EQ(n.get("out/DOOR.SYS"), r.drop);
-	}
+	     })
+		check(r);
 }
 
 TEST(Sizes, HugeConfiguration)
@@ -115,34 +121,16 @@ TEST(Sizes, TenThousandWordCommandLines)
 			args.push_back(word(i));
 		return args;
 	};
-	std::vector<std::string> capped = base_dsys();
-	capped[17] = "1800";
-	capped[18] = "30";
-	struct row {
-		const char *name;
-		std::vector<std::string> args;
-		int code;
-		std::string console;	// after the sign-on
-		std::string drop;	// "" for none
-	};
 	for (const row &r : std::vector<row>{
-		     {"TLIMIT 30 five thousand times", words([](int i) { return i % 2 ? "30" : "TLIMIT"; }), 5,
-		      "TLIMIT processed - caller has 30 minutes for door\n", crlf(capped)},
-		     {"CONFS and 9,999 conferences", words([](int i) { return i ? std::to_string(i) : "CONFS"; }),
-		      5, "CONFS Processed - Caller entered door from conference 2 - passed. \n", crlf(base_dsys())},
-		     {"NODES 3 five thousand times", words([](int i) { return i % 2 ? "3" : "NODES"; }), 80,
+		     {"TLIMIT 30 five thousand times", nullptr, words([](int i) { return i % 2 ? "30" : "TLIMIT"; }),
+		      5, "TLIMIT processed - caller has 30 minutes for door\n", dsys_with({{17, "1800"}, {18, "30"}})},
+		     {"CONFS and 9,999 conferences", nullptr,
+		      words([](int i) { return i ? std::to_string(i) : "CONFS"; }), 5,
+		      "CONFS Processed - Caller entered door from conference 2 - passed. \n", dsys_with({})},
+		     {"NODES 3 five thousand times", nullptr, words([](int i) { return i % 2 ? "3" : "NODES"; }), 80,
 		      "NODES Processed - door entered from unauthorized node number 1 \n", ""},
-	     }) {
-		SCOPED_TRACE(r.name);
-		node n;
-		result got = run_norvane(n, r.args, "", {}, false, few_mb);
-		EXPECT_EQ(got.code, r.code);
-		EXPECT_EQ(got.out, sign_on("out/DOOR.SYS") + r.console);
-		if (r.drop.empty())
-			EXPECT_EQ(n.list(), std::vector<std::string>{});
-		else
-			EXPECT_EQ(n.get("out/DOOR.SYS"), r.drop);
-	}
+	     })
+		check(r);
 }
 
 } // namespace
