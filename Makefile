@@ -5,6 +5,8 @@ SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_CXX ?= clang++
+# Inputs past the readers' 4 KB buffer, so lines cross a refill.
+FUZZ_FLAGS ?= -max_len=16384
 
 .PHONY: all build run test sanitize fuzz-build fuzz clean
 
@@ -41,7 +43,7 @@ fuzz: fuzz-build
 	@f=$(abspath $(FUZZ_BUILD)); for t in $$(ls fuzz/seeds); do \
 		mkdir -p $$f/corpus/$$t $$f/crashes; \
 		echo "== fuzz_$$t for $(FUZZ_TIME) s"; \
-		$$f/fuzz_$$t -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=1024 \
+		$$f/fuzz_$$t -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=1024 $(FUZZ_FLAGS) \
 			-close_fd_mask=1 -print_final_stats=1 -artifact_prefix=$$f/crashes/$$t- \
 			$$f/corpus/$$t $(CURDIR)/fuzz/seeds/$$t 2>$$f/fuzz_$$t.log \
 			|| { tail -40 $$f/fuzz_$$t.log; exit 1; }; \

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -105,15 +106,44 @@ inline void member(std::string &rec, std::size_t w, std::string_view text)
 	rec += m;
 }
 
-// Compares a record with its model member by member, naming the first that differs.
-inline void same_record(const void *got, const std::string &want, const std::size_t *widths, std::size_t n,
-			const char *what)
+// The member widths of the three records, in line order.
+inline constexpr std::size_t cfg_widths[] = {80, 80, 80};
+inline constexpr std::size_t dsys_widths[] = {
+	16, 16, 2,  4,  16, 16, 16, 16, 16, 80, 80, 16, 16, 16, 5,  16, 16, 16,
+	16, 16, 16, 2,  255, 4, 16, 6,  16, 16, 16, 16, 16, 16, 80, 80, 80, 80,
+	16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 80, 16, 16,
+};
+inline constexpr std::size_t udat_widths[] = {80, 5, 5, 2, 5, 15, 15, 5, 5, 5, 5, 16, 5, 4, 80, 1, 16, 16};
+static_assert(std::size(cfg_widths) == 3 && std::size(dsys_widths) == 52 && std::size(udat_widths) == 18);
+
+template <std::size_t N>
+constexpr std::size_t total(const std::size_t (&widths)[N])
 {
+	std::size_t n = 0;
+	for (std::size_t w : widths)
+		n += w;
+	return n;
+}
+
+// Every member but a one-byte flag ends in a NUL within its width.
+template <std::size_t N>
+void terminated(const void *rec, const std::size_t (&widths)[N])
+{
+	const char *p = static_cast<const char *>(rec);
+	for (std::size_t w : widths) {
+		must(w == 1 || std::memchr(p, '\0', w));
+		p += w;
+	}
+}
+
+// Compares a record with its model member by member, naming the first that differs.
+template <std::size_t N>
+void same_record(const void *got, const std::string &want, const std::size_t (&widths)[N], const char *what)
+{
+	terminated(got, widths);
 	const char *p = static_cast<const char *>(got);
 	std::size_t off = 0;
-	for (std::size_t i = 0; i < n; off += widths[i], i++) {
-		// Every member but a one-byte flag ends in a NUL within its width.
-		must(widths[i] == 1 || std::memchr(p + off, '\0', widths[i]));
+	for (std::size_t i = 0; i < N; off += widths[i], i++) {
 		if (std::memcmp(p + off, want.data() + off, widths[i]) != 0) {
 			std::fprintf(stderr, "%s line %zu differs from the model\n", what, i + 1);
 			std::abort();

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "records/cfg.h"
 
+static_assert(total(cfg_widths) == sizeof(NV_CFG));
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	const std::string path = scratch() + "/NORVANE.CFG";
@@ -16,11 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	read_cfg(f);
 	must(f.fd < 0);
 
-	static constexpr std::size_t widths[] = {80, 80, 80};
 	line_feed in{dos_lines(bytes)};
 	std::string want;
-	for (std::size_t w : widths)
+	for (std::size_t w : cfg_widths)
 		member(want, w, in.take());
-	same_record(&cfg_dat, want, widths, std::size(widths), "NORVANE.CFG");
+	same_record(&cfg_dat, want, cfg_widths, "NORVANE.CFG");
 	return 0;
 }

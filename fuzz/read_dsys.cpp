@@ -6,6 +6,8 @@
 #include "records/door_sys.h"
 #include "records/line.h"
 
+static_assert(total(dsys_widths) == sizeof(DSYS_REC));
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	const std::string path = scratch() + "/DOOR.SYS";
@@ -20,20 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	read_dsys(f);
 	must(f.fd < 0);
 
-	static constexpr std::size_t widths[] = {
-		16, 16, 2,  4,  16, 16, 16, 16, 16, 80, 80, 16, 16, 16, 5,  16, 16, 16,
-		16, 16, 16, 2,  255, 4, 16, 6,  16, 16, 16, 16, 16, 16, 80, 80, 80, 80,
-		16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 80, 16, 16,
-	};
-	static_assert(sizeof widths / sizeof widths[0] == 52);
 	line_feed in{dos_lines(bytes)};
 	std::string want, port, rate, mins;
-	for (std::size_t i = 0; i < std::size(widths); i++) {
+	for (std::size_t i = 0; i < std::size(dsys_widths); i++) {
 		std::string line = in.take();
 		// Lines with commas after line 23 are the rest of its list.
 		while (i == 23 && line.find(',') != std::string::npos)
 			line = in.take();
-		member(want, widths[i], line);
+		member(want, dsys_widths[i], line);
 		if (i == 0)
 			port = line.substr(0, 4);
 		if (i == 1)
@@ -41,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		if (i == 18)
 			mins = line.substr(0, 15);
 	}
-	same_record(&door_sys, want, widths, std::size(widths), "DOOR.SYS");
+	same_record(&door_sys, want, dsys_widths, "DOOR.SYS");
 
 	must(compt[4] == '\0' && compt == port);
 	std::int16_t code = 5;

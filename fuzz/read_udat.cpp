@@ -23,6 +23,8 @@ std::string_view word(std::string_view &s)
 
 } // namespace
 
+static_assert(total(udat_widths) == sizeof(USR_REC));
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	const std::string path = scratch() + "/USERINFO.DAT";
@@ -41,18 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	read_udat(f);
 	must(f.fd < 0);
 
-	static constexpr std::size_t widths[] = {80, 5, 5, 2, 5, 15, 15, 5, 5, 5, 5, 16, 5, 4, 80, 1, 16, 16};
-	static_assert(sizeof widths / sizeof widths[0] == 18);
 	line_feed in{dos_lines(bytes)};
 	std::string want;
-	for (std::size_t i = 0; i < std::size(widths); i++) {
+	for (std::size_t i = 0; i < std::size(udat_widths); i++) {
 		std::string line = in.take();
-		if (widths[i] == 1)
+		if (udat_widths[i] == 1)
 			want += line.empty() ? '\0' : line[0];
 		else
-			member(want, widths[i], line);
+			member(want, udat_widths[i], line);
 	}
-	same_record(&user_dat, want, widths, std::size(widths), "USERINFO.DAT");
+	same_record(&user_dat, want, udat_widths, "USERINFO.DAT");
 
 	std::string_view entered(user_dat.door_entered);
 	std::string_view w1 = word(entered), w2 = word(entered);

@@ -10,6 +10,7 @@
 #include "access/options.h"
 #include "driver/formats.h"
 #include "driver/run.h"
+#include "records/cfg.h"
 #include "records/door_sys.h"
 #include "records/line.h"
 #include "records/user_dat.h"
@@ -170,6 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	int code = norvane_main(static_cast<int>(args.size()), argv.data());
 
 	must(documented(code));
+	terminated(&cfg_dat, cfg_widths);
+	terminated(&door_sys, dsys_widths);
+	terminated(&user_dat, udat_widths);
 	if (usage)
 		must(code == 255 && !fs::exists("NORVANE.LOG"));
 	// The inputs are read, never written.
