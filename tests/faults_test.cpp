@@ -184,3 +184,18 @@ TEST(Faults, OutputThatCannotBeCreated)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Faults, ClosedConsoleLeavesTheLogAlone)
+{
+	// Started without a standard output, the log would take its number and
+	// the console text would land among the records.
+	node n;
+	result r = run_norvane(n, {"5", "out/", "SLIMIT", "100"}, "", {}, false, [] { close(1); });
+	EXPECT_EQ(r.code, 50);
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nSLIMIT Processed - JOHN DOE is below minimum security level for door");
+}
+
+} // namespace

@@ -173,6 +173,7 @@ void drop_output()
 
 void run(int argc, char **argv)
 {
+	guard_std_streams();
 	t = clock_now();
 	if (argc < 3 || argv[1][0] == '?')
 		usage();

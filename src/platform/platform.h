@@ -52,6 +52,10 @@ std::string dos_name(const std::string &path);
 std::string find_on_path(const std::string &name, const char *path_text);
 bool same_file(const std::string &a, const std::string &b);
 
+// Puts the null device on any standard stream the run was started without,
+// so that neither the log nor the drop file can take its place.
+void guard_std_streams();
+
 void con_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void con_write(const std::string &text);
 void clear_screen();

@@ -285,6 +285,13 @@ bool same_file(const std::string &a, const std::string &b)
 	       sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+void guard_std_streams()
+{
+	for (int fd = 0; fd <= 2; fd++)
+		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+			open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
 void con_printf(const char *fmt, ...)
 {
 	va_list ap;
