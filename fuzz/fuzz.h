@@ -90,6 +90,30 @@ inline std::vector<std::string> dos_lines(std::string_view bytes)
 	return lines;
 }
 
+inline std::string upper(std::string_view s)
+{
+	std::string u(s);
+	for (char &c : u)
+		if (c >= 'a' && c <= 'z')
+			c = static_cast<char>(c - 'a' + 'A');
+	return u;
+}
+
+// The list rule: of the first 1000 physical lines, each cut to 79
+// characters, a line that is not blank names every caller whose name begins
+// with it, in any case.
+inline bool listed(std::string_view list, std::string_view name)
+{
+	std::vector<std::string> lines = dos_lines(list);
+	for (std::size_t i = 0; i < lines.size() && i < 1000; i++) {
+		std::string_view line = std::string_view(lines[i]).substr(0, 79);
+		if (line.find_first_not_of(" \t\n\v\f\r") != std::string_view::npos &&
+		    upper(name).rfind(upper(line), 0) == 0)
+			return true;
+	}
+	return false;
+}
+
 // Reads the model's lines one by one; past the end every line is empty.
 struct line_feed {
 	std::vector<std::string> lines;

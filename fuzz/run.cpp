@@ -119,6 +119,10 @@ void check_admitted()
 	must(!conck || conflim.find(" " + std::string(door_sys.conf_from) + " ") != std::string::npos);
 	must(!nodelck || nodelim.find(" " + std::string(door_sys.node) + " ") != std::string::npos);
 	must(timelim <= 0 || minsleft <= timelim);
+	const std::string door = user_dat.door_number;
+	const std::string lock = "LOCKDOOR." + door, open = "OPENDOOR." + door;
+	must(!twitck || !fs::exists(lock) || !listed(slurp(lock), user_dat.name));
+	must(!openck || (fs::exists(open) && listed(slurp(open), user_dat.name)));
 }
 
 } // namespace
