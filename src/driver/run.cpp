@@ -199,6 +199,7 @@ void drop_output()
 
 void run(int argc, char **argv)
 {
+	guard_std_streams();
 	t = clock_now();
 	if (argc < 3 || argv[1][0] == '?')
 		usage();
@@ -226,7 +227,12 @@ int norvane_main(int argc, char **argv)
 	try {
 		run(argc, argv);
 	} catch (const run_end &e) {
+		// The process would end here and close every file it still holds.
 		std::fflush(stdout);
+		close_in(cfg);
+		close_in(udat);
+		close_in(dsys);
+		close_log();
 		return e.code;
 	}
 }

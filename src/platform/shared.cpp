@@ -8,6 +8,7 @@
 
 namespace {
 
+__attribute__((format(printf, 3, 0)))
 void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
 {
 	char small[1024];

@@ -131,6 +131,13 @@ void log_append(const std::string &text)
 	WriteFile(logh, rec.data(), static_cast<DWORD>(rec.size()), &done, nullptr);
 }
 
+void close_log()
+{
+	if (logh != INVALID_HANDLE_VALUE)
+		CloseHandle(logh);
+	logh = INVALID_HANDLE_VALUE;
+}
+
 bool file_exists(const std::string &name)
 {
 	return _access(name.c_str(), 0) == 0;
@@ -164,6 +171,12 @@ bool same_file(const std::string &a, const std::string &b)
 	BY_HANDLE_FILE_INFORMATION ia, ib;
 	return file_id(a, ia) && file_id(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
 	       ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// The C runtime keeps descriptors 0 to 2 for the standard streams even when
+// the process was started without them, so no file can take their place.
+void guard_std_streams()
+{
 }
 
 void clear_screen()
