@@ -111,15 +111,16 @@ void discard_out(out_file &f, const std::string &path)
 		_unlink(path.c_str());
 }
 
-// Append-only access makes every write land at the end of the file in one
-// piece, so nodes sharing the log never interleave records.
 bool open_log(const std::string &path)
 {
-	logh = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+	logh = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
 			   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 	return logh != INVALID_HANDLE_VALUE;
 }
 
+// Nodes sharing the log take turns through a lock on one byte far past any
+// real log's end, so each record goes in whole at the end: an append alone
+// is not one piece on every file system that nodes share, nor under Wine.
 void log_append(const std::string &text)
 {
 	if (logh == INVALID_HANDLE_VALUE)
@@ -127,8 +128,15 @@ void log_append(const std::string &text)
 	std::string rec;
 	rec.reserve(text.size() + 16);
 	append_dos(rec, text.data(), text.size());
+	OVERLAPPED turn{};
+	turn.OffsetHigh = 0x7fffffff;
+	bool locked = LockFileEx(logh, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn) != 0;
+	OVERLAPPED end{};
+	end.Offset = end.OffsetHigh = 0xffffffff;	// the end of the file, wherever it is now
 	DWORD done = 0;
-	WriteFile(logh, rec.data(), static_cast<DWORD>(rec.size()), &done, nullptr);
+	WriteFile(logh, rec.data(), static_cast<DWORD>(rec.size()), &done, &end);
+	if (locked)
+		UnlockFileEx(logh, 0, 1, 0, &turn);
 }
 
 void close_log()
