@@ -1,8 +1,8 @@
-# Thin wrapper over CMake: make, make run, make test.
+# Thin wrapper over CMake: make, make run, make test, make bench.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run test bench clean
 
 all: build
 
@@ -20,6 +20,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Timings, not tests: never part of make test or CI.
+bench:
+	@bash bench/run.sh
 
 clean:
 	rm -rf $(BUILD)

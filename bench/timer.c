@@ -1,0 +1,127 @@
+/* Interleaved whole-process timing: each round runs every command once, in
+   an order that rotates from round to round, so a noisy neighbour slows all
+   cases alike. Prints per command: name, median, 10th and 90th percentile
+   wall time in microseconds, and the largest peak RSS in KiB. A child's
+   ru_maxrss also counts what it held before its exec, that is this
+   process's own pages, so build this small and static.
+
+   timer ROUNDS WARMUP SPECFILE
+   SPECFILE: one command a line, "name<TAB>dir<TAB>exit code<TAB>argv..."
+   with argv words separated by blanks. Children inherit this environment,
+   run in their dir with stdout and stderr on /dev/null. */
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+extern char **environ;
+
+enum { maxcmd = 16, maxarg = 32 };
+
+struct cmd {
+	char name[64], dir[4096];
+	int code;
+	char *argv[maxarg];
+	double *us;
+	long maxrss;
+};
+
+static struct cmd cmds[maxcmd];
+static int ncmd;
+
+static void die(const char *what, const char *name)
+{
+	fprintf(stderr, "timer: %s %s\n", what, name);
+	exit(1);
+}
+
+static void load(const char *path, int rounds)
+{
+	FILE *f = fopen(path, "r");
+	char line[8192];
+	if (!f)
+		die("cannot open", path);
+	while (fgets(line, sizeof line, f)) {
+		line[strcspn(line, "\n")] = 0;
+		if (!line[0])
+			continue;
+		if (ncmd == maxcmd)
+			die("too many commands in", path);
+		struct cmd *c = &cmds[ncmd++];
+		char *name = strtok(line, "\t"), *dir = strtok(NULL, "\t"), *code = strtok(NULL, "\t");
+		char *args = strtok(NULL, "\t");
+		if (!name || !dir || !code || !args)
+			die("bad line in", path);
+		snprintf(c->name, sizeof c->name, "%s", name);
+		snprintf(c->dir, sizeof c->dir, "%s", dir);
+		c->code = atoi(code);
+		int n = 0;
+		for (char *w = strtok(args, " "); w && n < maxarg - 1; w = strtok(NULL, " "))
+			c->argv[n++] = strdup(w);
+		c->argv[n] = NULL;
+		c->us = calloc((size_t)rounds, sizeof *c->us);
+	}
+	fclose(f);
+}
+
+static double run_once(struct cmd *c)
+{
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addchdir_np(&fa, c->dir);
+	posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+	struct timespec a, b;
+	pid_t pid;
+	int st;
+	struct rusage ru;
+	clock_gettime(CLOCK_MONOTONIC, &a);
+	if (posix_spawn(&pid, c->argv[0], &fa, NULL, c->argv, environ) != 0)
+		die("cannot start", c->argv[0]);
+	if (wait4(pid, &st, 0, &ru) != pid)
+		die("lost", c->name);
+	clock_gettime(CLOCK_MONOTONIC, &b);
+	posix_spawn_file_actions_destroy(&fa);
+	if (!WIFEXITED(st) || WEXITSTATUS(st) != c->code) {
+		fprintf(stderr, "timer: %s ended with status %d, not exit code %d\n", c->name, st, c->code);
+		exit(1);
+	}
+	if (ru.ru_maxrss > c->maxrss)
+		c->maxrss = ru.ru_maxrss;
+	return (double)(b.tv_sec - a.tv_sec) * 1e6 + (double)(b.tv_nsec - a.tv_nsec) / 1e3;
+}
+
+static int cmp(const void *x, const void *y)
+{
+	double a = *(const double *)x, b = *(const double *)y;
+	return (a > b) - (a < b);
+}
+
+int main(int argc, char **argv)
+{
+	if (argc != 4)
+		die("usage:", "timer ROUNDS WARMUP SPECFILE");
+	int rounds = atoi(argv[1]), warmup = atoi(argv[2]);
+	if (rounds < 1)
+		die("bad round count", argv[1]);
+	load(argv[3], rounds);
+	for (int r = -warmup; r < rounds; r++)
+		for (int k = 0; k < ncmd; k++) {
+			struct cmd *c = &cmds[((r < 0 ? -r : r) + k) % ncmd];
+			double us = run_once(c);
+			if (r >= 0)
+				c->us[r] = us;
+		}
+	for (int i = 0; i < ncmd; i++) {
+		struct cmd *c = &cmds[i];
+		qsort(c->us, (size_t)rounds, sizeof *c->us, cmp);
+		printf("%s\t%.1f\t%.1f\t%.1f\t%ld\n", c->name, c->us[rounds / 2], c->us[rounds / 10],
+		       c->us[rounds * 9 / 10], c->maxrss);
+	}
+	return 0;
+}
