@@ -13,7 +13,6 @@ jobs=${JOBS:-4}
 cmake -S . -B "$b" -DCMAKE_BUILD_TYPE=Release -DNORVANE_TESTS=OFF >/dev/null
 cmake --build "$b" -j "$jobs" -- --no-print-directory >/dev/null
 cc -O2 -static -o "$b/floor" bench/floor.c
-# Static, so the little it holds before exec is all that a child's peak RSS inherits.
 cc -O2 -static -o "$b/timer" bench/timer.c
 command -v valgrind >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq valgrind; }
 
@@ -121,7 +120,7 @@ machine="$(uname -srm), $cpu, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loada
 	echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine."
 	echo "Norvane $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- src CMakeLists.txt || echo ' with local changes'), $(c++ --version | head -1), $(stat -c %s "$nv") bytes."
 	echo "$rounds rounds, each command once per round in rotating order; PATH=/usr/bin:/bin the whole environment."
-	echo "Peak RSS counts the little the static timer holds until the exec: the C floor's figure is the least it can show."
+	echo "Peak RSS: VmHWM of one run of each command, read at its exit."
 	echo
 	cat "$table"
 	echo

@@ -1,9 +1,11 @@
 /* Interleaved whole-process timing: each round runs every command once, in
    an order that rotates from round to round, so a noisy neighbour slows all
    cases alike. Prints per command: name, median, 10th and 90th percentile
-   wall time in microseconds, and the largest peak RSS in KiB. A child's
-   ru_maxrss also counts what it held before its exec, that is this
-   process's own pages, so build this small and static.
+   wall time in microseconds, and the command's peak RSS in KiB.
+
+   Peak RSS is VmHWM read at the child's exit under ptrace: ru_maxrss
+   would also count the spawner's pages, which the child holds until its
+   exec.
 
    timer ROUNDS WARMUP SPECFILE
    SPECFILE: one command a line, "name<TAB>dir<TAB>exit code<TAB>argv..."
@@ -15,8 +17,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <time.h>
 
 extern char **environ;
@@ -28,7 +31,7 @@ struct cmd {
 	int code;
 	char *argv[maxarg];
 	double *us;
-	long maxrss;
+	long hwm;
 };
 
 static struct cmd cmds[maxcmd];
@@ -79,11 +82,10 @@ static double run_once(struct cmd *c)
 	struct timespec a, b;
 	pid_t pid;
 	int st;
-	struct rusage ru;
 	clock_gettime(CLOCK_MONOTONIC, &a);
 	if (posix_spawn(&pid, c->argv[0], &fa, NULL, c->argv, environ) != 0)
 		die("cannot start", c->argv[0]);
-	if (wait4(pid, &st, 0, &ru) != pid)
+	if (waitpid(pid, &st, 0) != pid)
 		die("lost", c->name);
 	clock_gettime(CLOCK_MONOTONIC, &b);
 	posix_spawn_file_actions_destroy(&fa);
@@ -91,9 +93,45 @@ static double run_once(struct cmd *c)
 		fprintf(stderr, "timer: %s ended with status %d, not exit code %d\n", c->name, st, c->code);
 		exit(1);
 	}
-	if (ru.ru_maxrss > c->maxrss)
-		c->maxrss = ru.ru_maxrss;
 	return (double)(b.tv_sec - a.tv_sec) * 1e6 + (double)(b.tv_nsec - a.tv_nsec) / 1e3;
+}
+
+/* One run stopped at its exit, while its memory is still there to read. */
+static void peak_rss(struct cmd *c)
+{
+	pid_t pid = fork();
+	if (pid < 0)
+		die("cannot fork for", c->name);
+	if (pid == 0) {
+		int null = open("/dev/null", O_WRONLY);
+		dup2(null, 1);
+		dup2(null, 2);
+		if (chdir(c->dir) != 0 || ptrace(PTRACE_TRACEME, 0, NULL, NULL) != 0)
+			_exit(127);
+		execve(c->argv[0], c->argv, environ);
+		_exit(127);
+	}
+	int st;
+	waitpid(pid, &st, 0);	/* stopped at the exec */
+	ptrace(PTRACE_SETOPTIONS, pid, NULL, (void *)PTRACE_O_TRACEEXIT);
+	ptrace(PTRACE_CONT, pid, NULL, NULL);
+	for (;;) {
+		if (waitpid(pid, &st, 0) != pid || WIFEXITED(st) || WIFSIGNALED(st))
+			die("lost", c->name);
+		if (st >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+			break;
+		ptrace(PTRACE_CONT, pid, NULL, (void *)(long)WSTOPSIG(st));
+	}
+	char path[64], line[256];
+	snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+	FILE *f = fopen(path, "r");
+	while (f && fgets(line, sizeof line, f))
+		if (sscanf(line, "VmHWM: %ld", &c->hwm) == 1)
+			break;
+	if (f)
+		fclose(f);
+	ptrace(PTRACE_CONT, pid, NULL, NULL);
+	waitpid(pid, &st, 0);
 }
 
 static int cmp(const void *x, const void *y)
@@ -119,9 +157,10 @@ int main(int argc, char **argv)
 		}
 	for (int i = 0; i < ncmd; i++) {
 		struct cmd *c = &cmds[i];
+		peak_rss(c);
 		qsort(c->us, (size_t)rounds, sizeof *c->us, cmp);
 		printf("%s\t%.1f\t%.1f\t%.1f\t%ld\n", c->name, c->us[rounds / 2], c->us[rounds / 10],
-		       c->us[rounds * 9 / 10], c->maxrss);
+		       c->us[rounds * 9 / 10], c->hwm);
 	}
 	return 0;
 }
