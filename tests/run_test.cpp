@@ -1,15 +1,159 @@
 // The run from command line to exit code: format 5 and every failure of the run control.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "e2e.h"
 
 namespace {
+
+const std::string format_list =
+	"0  - CALLINFO.BBS ( Wildcat 2.xx )\n"
+	"1  - DORINFO1.DEF ( RBBS-PC, QBBS )\n"
+	"2  - CHAIN.TXT ( WWIV )\n"
+	"3  - DOOR.SYS ( GAP & Older DOOR.SYS )\n"
+	"4  - PCBOARD.SYS ( PcBoard V14 )\n"
+	"5  - DOOR.SYS ( WC3 & Newer DOOR.SYS )\n"
+	"6  - DOOR.SYS ( DOOR.SYS for use with the DOORWAY program )\n"
+	"7  - SFDOORS.DAT ( Spitfire )\n";
+
+const std::string usage_screen =
+	"\n\nNorvane version 2.01 - drop file converter and door guard\n"
+	"\nNorvane x path options\n"
+	"\n x = id code for desired dropfile format\n"
+	" path = output path (without filename) for drop file\n"
+	" options = optional command triggers\n"
+	"\nExample:\n"
+	"Norvane 0 c:\\wildcat\\door\\ ASWAP\n"
+	"See DOC file for command options/explanations\n"
+	"\nSupported dropfile formats: \n" + format_list;
+
+std::string dos(std::string s)
+{
+	std::string r;
+	for (char c : s)
+		r += c == '\n' ? std::string("\r\n") : std::string(1, c);
+	return r;
+}
 
 std::string expected_dsys(std::vector<std::string> lines, const std::string &secs, const std::string &mins)
 {
 	lines[17] = secs;
 	lines[18] = mins;
 	return crlf(lines);
+}
+
+struct row {
+	const char *name;
+	std::function<void(node &)> setup;
+	std::vector<std::string> args;
+	int code;
+	std::string console;
+	std::vector<std::string> out;	// files in out/ afterwards
+	std::string log;		// NORVANE.LOG, time texts as <time>; "-" for no log at all
+};
+
+void check(const row &r)
+{
+	SCOPED_TRACE(r.name);
+	node n;
+	if (r.setup)
+		r.setup(n);
+	result got = run_norvane(n, r.args, "", {}, true);
+	EXPECT_EQ(got.code, r.code);
+	EXPECT_EQ(got.out, r.console);
+	EXPECT_EQ(n.list(), r.out);
+	if (r.log == "-")
+		EXPECT_FALSE(n.has("NORVANE.LOG"));
+	else
+		EXPECT_EQ(log_of(n), r.log);
+}
+
+void inputs(node &n)
+{
+	n.write_inputs();
+}
+
+TEST(Run, UsageScreen)
+{
+	for (const row &r : std::vector<row>{
+		     {"no arguments", inputs, {}, 255, usage_screen, {}, "-"},
+		     {"format only", inputs, {"5"}, 255, usage_screen, {}, "-"},
+		     {"question mark", inputs, {"?", "out/"}, 255, usage_screen, {}, "-"},
+		     {"question mark first", inputs, {"?5", "out/", "ASWAP"}, 255, usage_screen, {}, "-"},
+	     })
+		check(r);
+}
+
+TEST(Run, FormatNumber)
+{
+	std::string nonnum = "\n\nNon-numeric specified as dropfile type  Norvane aborted\n";
+	std::string nonnum_log = "\r\n<time>\r\nNon-numeric specified as dropfile type  Norvane aborted\r\n";
+	auto invalid = [](const std::string &shown) {
+		return "\n\nDropfile selection value (" + shown + ") invalid. Supported are:\n" + format_list +
+		       "Dropfile selction value invalid. See DOC for supported types";
+	};
+	auto invalid_log = [](const std::string &shown) {
+		return "\r\n<time>\r\n" + dos("Dropfile selection value (" + shown + ") invalid. Supported are:\n" +
+					      format_list) +
+		       "Dropfile selction value invalid. See DOC for supported types";
+	};
+	std::string thirty = "123456789012345678901234567890";
+	for (const row &r : std::vector<row>{
+		     {"slash question", inputs, {"/?", "out/"}, 255, nonnum, {}, nonnum_log},
+		     {"negative", inputs, {"-1", "out/"}, 255, nonnum, {}, nonnum_log},
+		     {"empty", inputs, {"", "out/"}, 255, nonnum, {}, nonnum_log},
+		     {"eight", inputs, {"8", "out/"}, 255, invalid("8"), {}, invalid_log("8")},
+		     {"twelve", inputs, {"12", "out/"}, 255, invalid("12"), {}, invalid_log("12")},
+		     {"leading zeros dropped", inputs, {"0012x", "out/"}, 255, invalid("12"), {}, invalid_log("12")},
+		     {"thirty digits", inputs, {thirty, "out/"}, 255, invalid(thirty), {}, invalid_log(thirty)},
+		     {"trailing text", inputs, {"5abc", "out/"}, 5, sign_on("out/DOOR.SYS"), {"DOOR.SYS"}, ""},
+		     {"leading zeros", inputs, {"0005", "out/"}, 5, sign_on("out/DOOR.SYS"), {"DOOR.SYS"}, ""},
+	     })
+		check(r);
+}
+
+TEST(Run, MissingAndUnusableFiles)
+{
+	auto without = [](const char *name) {
+		return [name](node &n) {
+			n.write_inputs();
+			n.remove(name);
+		};
+	};
+	std::string s = sign_on("out/DOOR.SYS");
+	for (const row &r : std::vector<row>{
+		     {"no DOOR.SYS", without("DOOR.SYS"), {"5", "out/"}, 255,
+		      s + "Cannot find DOOR.SYS in current directory\n", {},
+		      "\r\n<time>\r\nCannot find DOOR.SYS in current directory\r\n"},
+		     {"no USERINFO.DAT", without("USERINFO.DAT"), {"5", "out/"}, 255,
+		      s + "Cannot find USERINFO.DAT in current directory\n", {},
+		      "\r\n<time>\r\nCannot find USERINFO.DAT in current directory\r\n"},
+		     {"no NORVANE.CFG", without("NORVANE.CFG"), {"5", "out/"}, 255,
+		      s + "Cannot find NORVANE.CFG in DOS path\n", {},
+		      "\r\n<time>\r\nCannot find NORVANE.CFG in DOS path\r\n"},
+		     {"NORVANE.CFG is a directory",
+		      [](node &n) {
+			      n.write_inputs();
+			      n.remove("NORVANE.CFG");
+			      n.mkdir("NORVANE.CFG");
+		      },
+		      {"5", "out/"}, 255, s + "Cannot find NORVANE.CFG in DOS path\n", {},
+		      "\r\n<time>\r\nCannot find NORVANE.CFG in DOS path\r\n"},
+		     {"output directory missing", inputs, {"5", "nodir/"}, 255,
+		      "\n\nCannot open output file nodir/DOOR.SYS\n", {},
+		      "\r\n<time>\r\nCannot open output file nodir/DOOR.SYS\r\n"},
+		     {"a file where the directory should be",
+		      [](node &n) {
+			      n.write_inputs();
+			      n.put("plain", "x");
+		      },
+		      {"5", "plain/"}, 255, "\n\nCannot open output file plain/DOOR.SYS\n", {},
+		      "\r\n<time>\r\nCannot open output file plain/DOOR.SYS\r\n"},
+	     })
+		check(r);
 }
 
 TEST(Run, Format5WritesTheFull52Lines)
@@ -19,8 +163,166 @@ TEST(Run, Format5WritesTheFull52Lines)
 	EXPECT_EQ(r.code, 5);
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS"));
 	EXPECT_EQ(n.get("out/DOOR.SYS"), expected_dsys(base_dsys(), "2700", "45"));
-	EXPECT_TRUE(n.has("NORVANE.LOG"));
 	EXPECT_EQ(n.get("NORVANE.LOG"), "");
+	struct stat st;
+	ASSERT_EQ(stat(n.path("out/DOOR.SYS").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(Run, Format5TimeLinesComeFromMinutesLeft)
+{
+	struct {
+		const char *mins, *secs_out, *mins_out;
+	} rows[] = {{"60", "3600", "60"}, {"0", "0", "0"}, {"600", "36000", "600"}, {"-5", "-300", "-5"},
+		    {"", "0", "0"}, {"32767", "1966020", "32767"}, {"70000", "267840", "4464"}};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(row.mins);
+		node n;
+		n.dsys[17] = "999999";
+		n.dsys[18] = row.mins;
+		ASSERT_EQ(run_norvane(n, {"5", "out/"}).code, 5);
+		EXPECT_EQ(n.get("out/DOOR.SYS"), expected_dsys(n.dsys, row.secs_out, row.mins_out));
+	}
+}
+
+TEST(Run, Format5KeepsEmptyAndOddMembersAsLines)
+{
+	node n;
+	for (std::string &l : n.dsys)
+		l = "";
+	n.dsys[22] = "1,2";
+	n.dsys[23] = "3";
+	ASSERT_EQ(run_norvane(n, {"5", "out/"}).code, 5);
+	std::string want = n.get("out/DOOR.SYS");
+	EXPECT_EQ(want, expected_dsys(n.dsys, "0", "0"));
+	EXPECT_EQ(std::count(want.begin(), want.end(), '\n'), 52);
+}
+
+TEST(Run, PathWithoutTrailingSlashRunsIntoTheName)
+{
+	node n;
+	result r = run_norvane(n, {"5", "out"});
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, sign_on("outDOOR.SYS"));
+	EXPECT_TRUE(n.has("outDOOR.SYS"));
+	EXPECT_TRUE(n.list().empty());
+}
+
+TEST(Run, OlderDropFile)
+{
+	// Replaced on success, kept when the run fails before it is created,
+	// and gone when the run fails after.
+	node n;
+	n.put("out/DOOR.SYS", "old");
+	EXPECT_EQ(run_norvane(n, {"9", "out/"}).code, 255);
+	EXPECT_EQ(n.get("out/DOOR.SYS"), "old");
+	n.udat.clear();
+	n.write_inputs();
+	n.remove("USERINFO.DAT");
+	EXPECT_EQ(run_norvane(n, {"5", "out/"}, "", {}, true).code, 255);
+	EXPECT_FALSE(n.has("out/DOOR.SYS"));
+}
+
+TEST(Run, OutputThatIsTheBbsDoorSysIsRefused)
+{
+	for (const char *path : {"", "./", "../", "out/../"}) {
+		SCOPED_TRACE(path);
+		node n;
+		std::string arg = path;
+		if (arg == "../")
+			arg = "../" + n.dir.substr(n.dir.rfind('/') + 1) + "/";
+		std::string dropname = arg + "DOOR.SYS";
+		n.write_inputs();
+		std::string before = n.get("DOOR.SYS");
+		result r = run_norvane(n, {"5", arg}, "", {}, true);
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, "\n\nOutput file " + dropname + " is the BBS's own DOOR.SYS - not overwritten\n");
+		EXPECT_EQ(log_of(n),
+			  "\r\n<time>\r\nOutput file " + dropname + " is the BBS's own DOOR.SYS - not overwritten\r\n");
+		EXPECT_EQ(n.get("DOOR.SYS"), before);
+	}
+}
+
+TEST(Run, OwnOutputIsNotTakenForAMissingDoorSys)
+{
+	node n;
+	n.write_inputs();
+	n.remove("DOOR.SYS");
+	result r = run_norvane(n, {"5", "./"}, "", {}, true);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("./DOOR.SYS") + "Cannot find DOOR.SYS in current directory\n");
+	EXPECT_FALSE(n.has("DOOR.SYS"));
+}
+
+TEST(Run, NamesAreFoundInAnyCase)
+{
+	node n;
+	n.write_inputs();
+	for (auto [from, to] : {std::pair{"DOOR.SYS", "door.sys"}, {"USERINFO.DAT", "UserInfo.Dat"},
+				{"NORVANE.CFG", "norvane.cfg"}})
+		std::rename(n.path(from).c_str(), n.path(to).c_str());
+	n.put("norvane.log", "old\r\n");
+	n.put("out/door.sys", "stale");
+	result r = run_norvane(n, {"5", "out/"}, "", {}, true);
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, sign_on("out/door.sys"));
+	EXPECT_EQ(n.list(), std::vector<std::string>{"door.sys"});
+	EXPECT_EQ(n.get("out/door.sys"), expected_dsys(base_dsys(), "2700", "45"));
+	EXPECT_EQ(n.get("norvane.log"), "old\r\n");
+	EXPECT_FALSE(n.has("NORVANE.LOG"));
+}
+
+TEST(Run, ConfigurationAlongPath)
+{
+	node n;
+	n.write_inputs();
+	n.remove("NORVANE.CFG");
+	n.mkdir("a");
+	n.mkdir("b");
+	n.put("b/NORVANE.CFG", crlf(base_cfg()));
+	EXPECT_EQ(run_norvane(n, {"5", "out/"}, n.path("a") + "::" + n.path("b") + "/", {}, true).code, 5);
+	// A name with a directory in it is never searched for, so nothing
+	// outside PATH is read by accident.
+	EXPECT_EQ(run_norvane(n, {"5", "out/"}, n.path("a"), {}, true).code, 255);
+}
+
+TEST(Run, Log)
+{
+	node n;
+	n.dsys.clear();
+	n.write_inputs();
+	n.remove("DOOR.SYS");
+	run_norvane(n, {"5", "out/"}, "", {}, true);
+	run_norvane(n, {"8", "out/"}, "", {}, true);
+	std::string one = "\r\n<time>\r\nCannot find DOOR.SYS in current directory\r\n";
+	EXPECT_EQ(log_of(n).substr(0, one.size()), one);
+	EXPECT_NE(log_of(n).find("\r\n<time>\r\nDropfile selection value (8)", one.size()), std::string::npos);
+
+	// A log that cannot be opened costs only the logging.
+	node m;
+	m.mkdir("NORVANE.LOG");
+	result r = run_norvane(m, {"5", "out/"});
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, "Error opening NORVANE.LOG - no error logging wll be done.\n" + sign_on("out/DOOR.SYS"));
+	r = run_norvane(m, {"5", "nodir/"});
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, "Error opening NORVANE.LOG - no error logging wll be done.\n"
+			 "\n\nCannot open output file nodir/DOOR.SYS\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Run, FailedWriteIsAFailure)
+{
+	node n;
+	if (symlink("/dev/full", n.path("out/DOOR.SYS").c_str()) != 0)
+		GTEST_SKIP() << "cannot make a symlink to /dev/full";
+	result r = run_norvane(n, {"5", "out/"});
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot write output file out/DOOR.SYS\n");
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
 }
 
 } // namespace

@@ -91,6 +91,11 @@ bool open_in(text_in &f, const std::string &path)
 	f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 	f.pos = f.len = 0;
 	f.eof = false;
+	struct stat st;
+	if (f.fd >= 0 && fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+		close(f.fd);
+		f.fd = -1;
+	}
 	return f.fd >= 0;
 }
 
@@ -228,13 +233,24 @@ std::string dos_name(const std::string &path)
 	return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
 }
 
+namespace {
+
+// The search wants files; a directory of the same name does not hide one.
+bool is_file(const std::string &path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
 std::string find_on_path(const std::string &name, const char *path_text)
 {
 	// A name that holds a path of its own is never searched for.
 	if (name.empty() || name.find_first_of("/\\:") != std::string::npos)
 		return "";
 	std::string hit = dos_name(name);
-	if (file_exists(hit))
+	if (is_file(hit))
 		return hit;
 	for (const char *p = path_text ? path_text : ""; *p;) {
 		const char *sep = std::strchr(p, ':');
@@ -244,7 +260,7 @@ std::string find_on_path(const std::string &name, const char *path_text)
 			if (dir.back() != '/')
 				dir += '/';
 			hit = dos_name(dir + name);
-			if (file_exists(hit))
+			if (is_file(hit))
 				return hit;
 		}
 		p += n;

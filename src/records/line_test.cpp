@@ -1,0 +1,86 @@
+#include "records/line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../tests/tempfile.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string &bytes)
+{
+	temp_file tf(bytes);
+	text_in f;
+	EXPECT_TRUE(open_in(f, tf.path));
+	std::vector<std::string> got;
+	std::string line;
+	while (read_line(f, line))
+		got.push_back(line);
+	close_in(f);
+	return got;
+}
+
+TEST(ReadLine, DosTextRules)
+{
+	struct {
+		const char *name;
+		std::string bytes;
+		std::vector<std::string> lines;
+	} rows[] = {
+		{"crlf", "A\r\nB\r\n", {"A", "B"}},
+		{"bare lf", "A\nB\n", {"A", "B"}},
+		{"last line without line end", "A\r\nSmith", {"A", "Smith"}},
+		{"empty lines", "\r\n\r\nX\r\n", {"", "", "X"}},
+		{"cr inside a line is dropped", "A\rB\r\n", {"AB"}},
+		{"ctrl-z ends the file", "A\r\nB\x1a" "C\r\nD\r\n", {"A", "B"}},
+		{"ctrl-z at a line start", "A\r\n\x1a\r\nB\r\n", {"A"}},
+		{"lone cr at the end is no line", "A\r\n\r", {"A"}},
+		{"nul ends the text of its line", std::string("AB\0CD\r\nE\r\n", 10), {"AB", "E"}},
+		{"empty file", "", {}},
+		{"high bytes kept", "\xe9t\xe9\r\n", {"\xe9t\xe9"}},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(row.name);
+		EXPECT_EQ(lines_of(row.bytes), row.lines);
+	}
+}
+
+TEST(ReadLine, LongLineIsOneLine)
+{
+	std::string big(10000, 'x');
+	EXPECT_EQ(lines_of(big + "\r\nnext\r\n"), (std::vector<std::string>{big, "next"}));
+}
+
+TEST(ReadNum, LeadingNumber)
+{
+	struct {
+		const char *text;
+		std::int64_t value;
+	} rows[] = {
+		{"45", 45}, {"", 0}, {"abc", 0}, {"  \t 9600", 9600}, {"9600 baud", 9600},
+		{"-5", -5}, {"+7", 7}, {"- 5", 0}, {"007", 7}, {"5X", 5}, {"\v\f\r\n12", 12},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(row.text);
+		EXPECT_EQ(read_num(row.text), row.value);
+	}
+	// Low 16 bits of a number too big for them, as minutes left are taken.
+	EXPECT_EQ(static_cast<std::int16_t>(read_num("70000")), 4464);
+	EXPECT_EQ(static_cast<std::int16_t>(read_num("99999999999999999999999")), -1);
+	EXPECT_EQ(static_cast<std::int16_t>(read_num("-32769")), 32767);
+}
+
+TEST(Store, CutsToWidthAndTerminates)
+{
+	char m[5];
+	std::memset(m, 'Z', sizeof m);
+	store(m, "ab");
+	EXPECT_STREQ(m, "ab");
+	EXPECT_EQ(m[4], '\0');
+	store(m, "abcdefgh");
+	EXPECT_STREQ(m, "abcd");
+}
+
+} // namespace
