@@ -137,13 +137,15 @@ void open_inputs()
 		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
 }
 
-[[noreturn]] void finish()
+// A good run, the common case, returns rather than throws: the unwinding
+// would cost more than half as much again as the whole run.
+void finish()
 {
 	bool ok = close_out(doorout);
 	if (!ok)
 		fail(255, "Cannot write output file %s\n", "Cannot write output file %s\n", dropname.c_str());
 	output_open = false;
-	end_run(outform);
+	status = outform;
 }
 
 void reset_run()
@@ -205,4 +207,6 @@ int norvane_main(int argc, char **argv)
 		std::fflush(stdout);
 		return e.code;
 	}
+	std::fflush(stdout);
+	return status;
 }

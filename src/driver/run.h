@@ -11,7 +11,8 @@ extern std::string opfile;	// path argument and the format's file name
 extern std::string dropname;	// the drop file as messages show it
 extern out_file doorout;
 
-// The whole run; it ends by throwing run_end.
-[[noreturn]] void run(int argc, char **argv);
+// The whole run. A good run returns with `status` set to the format number;
+// every other end throws run_end.
+void run(int argc, char **argv);
 // run, caught: the exit code. Globals are reset first, so it may be called again.
 int norvane_main(int argc, char **argv);
