@@ -20,7 +20,7 @@ bool fill(text_in &f)
 		return false;
 	ssize_t n;
 	do
-		n = read(f.fd, f.buf, sizeof f.buf);
+		n = read(f.fd, f.buf, sizeof f.buf - 1);
 	while (n < 0 && errno == EINTR);
 	if (n <= 0) {
 		// A read error counts as the end of the file.
@@ -29,6 +29,7 @@ bool fill(text_in &f)
 	}
 	f.pos = 0;
 	f.len = static_cast<std::size_t>(n);
+	f.buf[f.len] = '\0';
 	return true;
 }
 
@@ -108,9 +109,9 @@ bool read_line(text_in &f, std::string &line)
 		if (f.pos == f.len && !fill(f))
 			return got;
 		const char *p = f.buf + f.pos, *end = f.buf + f.len;
-		const char *q = p;
-		while (q < end && *q != '\n' && *q != 26 && *q != '\r' && *q != '\0')
-			q++;
+		// LOCK and OPEN lists run to a thousand lines: scan with the library,
+		// which stops at the NUL after the bytes read as at one inside them.
+		const char *q = p + std::strcspn(p, "\n\r\x1a");
 		if (q > p)
 			got = true;
 		if (!cut)
@@ -122,6 +123,12 @@ bool read_line(text_in &f, std::string &line)
 		switch (*q) {
 		case '\n':
 			return true;
+		case '\r':	// CR LF, the usual line end, in one step
+			if (q + 1 < end && q[1] == '\n') {
+				f.pos++;
+				return true;
+			}
+			break;
 		case 26:
 			f.eof = true;
 			f.pos = f.len;
