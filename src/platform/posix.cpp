@@ -156,8 +156,9 @@ bool create_out(out_file &f, const std::string &path, bool text)
 		return false;
 	struct stat st;
 	f.regular = fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
-	// The drop file carries the caller's password.
-	if (f.regular)
+	// The drop file carries the caller's password. A file that already has
+	// the mode is left alone: the change costs a journal write per door open.
+	if (f.regular && (st.st_mode & 07777) != 0600)
 		fchmod(f.fd, 0600);
 	return true;
 }
