@@ -1,8 +1,17 @@
 // Door access options: the option words, the caller checks and the LOCK/OPEN lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
+
+// The option words in selection order, and the text every word must occur in.
+inline constexpr const char *parms[] = {
+	"ASWAP", "TLIMIT", "SLIMIT", "RESTRICT", "CONFS", "NODES", "LOCK", "OPEN",
+};
+inline constexpr char valparms[] = " ASWAP TLIMIT SLIMIT RESTRICT CONFS NODES LOCK OPEN ";
+inline constexpr std::size_t nparms = std::size(parms);
 
 extern std::int16_t opts;	// 1: at least one option word was accepted
 extern std::int16_t alias;	// 1: ASWAP asked for; 2: asked for, but the caller has no alias
@@ -16,7 +25,8 @@ extern std::string nodelim;
 extern std::int16_t twitck;	// 1: LOCK list consulted
 extern std::int16_t openck;	// 1: OPEN list consulted
 
-// Collects the words from argv[3] on; a refused word ends the run.
+// Collects the words from argv[3] on, upper-casing each option word in
+// place; a refused word ends the run.
 void get_options(int argc, char **argv);
 // ASWAP, TLIMIT, SLIMIT, RESTRICT, CONFS, NODES, then LOCK and OPEN.
 void check_caller();

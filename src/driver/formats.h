@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "writers/writers.h"
+
 using writer = void (*)();
 
 inline constexpr std::size_t nformats = 8;
@@ -20,7 +22,10 @@ inline constexpr const char *bbsbase[] = {
 inline constexpr const char *mode[] = {
 	"w+t", "w+t", "w+t", "w+t", "w+b", "w+t", "w+t", "w+t",
 };
-extern const writer writers[nformats];
+inline constexpr writer writers[] = {
+	make_callinfo, make_dorinfo, make_chain, make_gap,
+	make_pcb, make_dsys, make_doorway, make_spitfire,
+};
 
 static_assert(std::size(bbsdrops) == nformats && std::size(bbsbase) == nformats &&
-	      std::size(mode) == nformats);
+	      std::size(mode) == nformats && std::size(writers) == nformats);

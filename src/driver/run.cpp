@@ -94,9 +94,6 @@ void create_output(const char *path)
 	if (file_exists(dropname) && same_file(dropname, bbs))
 		fail(255, "\n\nOutput file %s is the BBS's own DOOR.SYS - not overwritten\n",
 		     "Output file %s is the BBS's own DOOR.SYS - not overwritten\n", dropname.c_str());
-	if (!writers[outform])
-		fail(255, "\n\nDropfile format %d is not available in this build\n",
-		     "Dropfile format %d is not available in this build\n", outform);
 	if (!create_out(doorout, dropname, mode[outform][2] == 't'))
 		fail(255, "\n\nCannot open output file %s\n", "Cannot open output file %s\n", dropname.c_str());
 	output_open = true;

@@ -16,6 +16,16 @@ bool is_space(char c)
 	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+std::string_view next_word(const char *&s)
+{
+	while (is_space(*s))
+		s++;
+	const char *w = s;
+	while (*s && !is_space(*s))
+		s++;
+	return {w, static_cast<std::size_t>(s - w)};
+}
+
 std::int64_t read_num(std::string_view s)
 {
 	std::size_t i = 0;

@@ -21,6 +21,9 @@ std::int64_t read_num(std::string_view s);
 
 bool is_space(char c);
 
+// The next word of `s` (white space skipped first), `s` left behind it; empty at the end.
+std::string_view next_word(const char *&s);
+
 // Cuts to the member's width less its NUL, so no call site repeats a width.
 template <std::size_t W>
 void store(char (&dst)[W], std::string_view text)

@@ -13,16 +13,6 @@ char datetime[20];
 
 namespace {
 
-std::string_view next_word(const char *&s)
-{
-	while (is_space(*s))
-		s++;
-	const char *w = s;
-	while (*s && !is_space(*s))
-		s++;
-	return {w, static_cast<std::size_t>(s - w)};
-}
-
 // The time and the date are the first two words; a missing one stays blank.
 void split_entered(const char *s)
 {

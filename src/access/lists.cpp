@@ -1,0 +1,99 @@
+#include "access/lists.h"
+
+#include <string>
+
+#include "driver/report.h"
+#include "platform/platform.h"
+#include "records/line.h"
+#include "records/user_dat.h"
+
+namespace {
+
+constexpr int max_reads = 1000;		// lines past these are never read
+constexpr std::size_t max_entry = 79;	// a longer line is cut, its rest is no entry
+
+enum scan_end { listed, list_end, read_all };
+
+char up(char c)
+{
+	return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+scan_end scan_list(text_in &f)
+{
+	for (int n = 0; n < max_reads; n++) {
+		if (!read_line(f, fin))
+			return list_end;
+		if (fin.size() > max_entry)
+			fin.resize(max_entry);
+		if (on_list(fin, user_dat.name))
+			return listed;
+	}
+	return read_all;
+}
+
+} // namespace
+
+bool on_list(std::string_view line, std::string_view name)
+{
+	bool blank = true;
+	for (char c : line)
+		blank = blank && is_space(c);
+	if (blank || line.size() > name.size())
+		return false;
+	for (std::size_t i = 0; i < line.size(); i++)
+		if (up(line[i]) != up(name[i]))
+			return false;
+	return true;
+}
+
+void check_lock()
+{
+	std::string twitfile = std::string("LOCKDOOR.") + user_dat.door_number;
+	std::string twf = find_on_path(twitfile, env_path());
+	if (twf.empty()) {
+		report("Cannot find %s in DOS path - ignoring LOCK command\n",
+		       "Cannot find %s in DOS path - ignoring LOCK command\n", twitfile.c_str());
+		return;
+	}
+	text_in twt;
+	if (!open_in(twt, twf))
+		fail(255, "%s cannot be opened for reading\n", "%s cannot be opened for reading\n",
+		     twitfile.c_str());
+	switch (scan_list(twt)) {
+	case listed:
+		report("LOCK Processed - %s barred access to this door.\n",
+		       "LOCK Processed - %s barred access to this door.\n", user_dat.name);
+		drop_output();
+		close_in(twt);
+		end_run(90);
+	case list_end:
+		con_printf("LOCK processed - caller name not found in LOCK table - passed\n");
+		break;
+	case read_all:
+		break;
+	}
+	close_in(twt);
+}
+
+void check_open()
+{
+	std::string openfile = std::string("OPENDOOR.") + user_dat.door_number;
+	std::string opf = find_on_path(openfile, env_path());
+	if (opf.empty())
+		fail(255, "Cannot find %s in DOS path - caller not permitted to use door\n",
+		     "Cannot find %s in DOS path - caller not permitted to use door\n", openfile.c_str());
+	text_in opn;
+	if (!open_in(opn, opf))
+		fail(255, "%s cannot be opened for reading\n", "%s cannot be opened for reading\n",
+		     openfile.c_str());
+	if (scan_list(opn) != listed) {
+		con_printf("OPEN processed - caller name not found in OPEN table - rejected\n");
+		close_in(opn);
+		drop_output();
+		end_run(100);
+	}
+	report("OPEN Processed - %s permitted access to this door.\n",
+	       "OPEN Processed - %s permitted access to this door.\n", user_dat.name);
+	close_in(opn);
+}
