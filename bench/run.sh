@@ -88,7 +88,7 @@ table=$work/table
 	for name in "${names[@]}"; do
 		awk -v n="$name (${note[$name]})" -v m="${med[$name]}" -v lo="${p10[$name]}" -v hi="${p90[$name]}" \
 			-v f="$floor" -v c="$cpf" -v i="${ins[$name]}" -v r="${rss[$name]}" 'BEGIN {
-			printf "| %s | %.0f | %.0f-%.0f | %.2f | %.2f | %s | %d |\n", n, m, lo, hi, m / f, m / c, group(i), r }
+			printf "| %s | %.0f | %.0f-%.0f | %.2f | %.2f | %s | %s |\n", n, m, lo, hi, m / f, m / c, group(i), r < 0 ? "n/a" : r }
 		function group(x, s) { s = ""; while (length(x) > 3) { s = "," substr(x, length(x) - 2) s; x = substr(x, 1, length(x) - 3) } return x s }'
 	done
 	for name in "${!skipped[@]}"; do
@@ -97,7 +97,7 @@ table=$work/table
 } >"$table"
 
 # The targets, checked against this run's figures.
-verdict() { awk -v v="$2" -v lim="$3" -v what="$1" 'BEGIN { printf "- %s: %s (target %s %s)\n", what, v, (v + 0 <= lim + 0 ? "met," : "MISSED,"), lim }'; }
+verdict() { awk -v v="$2" -v lim="$3" -v what="$1" 'BEGIN { printf "- %s: %s (target at most %s: %s)\n", what, v, lim, (v + 0 <= lim + 0 ? "met" : "MISSED") }'; }
 checks=$work/checks
 {
 	if [ -n "${med[format 5]:-}" ]; then
@@ -109,9 +109,17 @@ checks=$work/checks
 	fi
 	top=0
 	for name in "${names[@]}"; do
-		case $name in *floor) ;; *) [ "${rss[$name]}" -gt "$top" ] && top=${rss[$name]} ;; esac
+		case $name in
+		*floor) ;;
+		*) [ "${rss[$name]}" -lt 0 ] && top=none
+		   [ "$top" != none ] && [ "${rss[$name]}" -gt "$top" ] && top=${rss[$name]} ;;
+		esac
 	done
-	verdict "largest peak RSS of a Norvane case, KiB" "$top" 2047
+	if [ "$top" = none ]; then
+		echo "- peak RSS: not measured, ptrace is not allowed here"
+	else
+		verdict "largest peak RSS of a Norvane case, KiB" "$top" 2047
+	fi
 } >"$checks"
 
 cpu=$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1)

@@ -112,7 +112,9 @@ static void peak_rss(struct cmd *c)
 		_exit(127);
 	}
 	int st;
-	waitpid(pid, &st, 0);	/* stopped at the exec */
+	c->hwm = -1;	/* where ptrace is not allowed */
+	if (waitpid(pid, &st, 0) != pid || !WIFSTOPPED(st))
+		return;	/* else stopped at the exec */
 	ptrace(PTRACE_SETOPTIONS, pid, NULL, (void *)PTRACE_O_TRACEEXIT);
 	ptrace(PTRACE_CONT, pid, NULL, NULL);
 	for (;;) {
