@@ -134,8 +134,8 @@ void open_inputs()
 		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
 }
 
-// A good run, the common case, returns rather than throws: the unwinding
-// would cost more than half as much again as the whole run.
+// A good run, the common case, returns rather than throws: in the static
+// build the first throw costs dozens of times the rest of the run.
 void finish()
 {
 	bool ok = close_out(doorout);
