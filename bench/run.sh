@@ -27,10 +27,13 @@ mknode() {
 mknode n5
 mknode n4
 mknode n0
+mknode nr
 # Door 7: 1000 callers barred, none of them a prefix of JOHN DOE; 1000 admitted,
 # JOHN DOE the last of them.
 for i in $(seq 1 1000); do printf 'BARRED CALLER %04d\r\n' "$i"; done >"$work/n0/LOCKDOOR.7"
 { for i in $(seq 1 999); do printf 'GUEST CALLER %04d\r\n' "$i"; done; printf 'JOHN DOE\r\n'; } >"$work/n0/OPENDOOR.7"
+# A door open to the sysop alone: JOHN DOE is turned away.
+printf 'PAT SYSOP\r\n' >"$work/nr/OPENDOOR.7"
 
 nv=$b/norvane
 # name, node, exit code, command line, note
@@ -38,6 +41,7 @@ cases=(
 	"format 5|n5|5|$nv 5 OUT/|no options"
 	"format 4|n4|4|$nv 4 OUT/ ASWAP TLIMIT 30|ASWAP TLIMIT 30"
 	"format 0|n0|0|$nv 0 OUT/ ASWAP TLIMIT 30 SLIMIT 10 RESTRICT 50 CONFS 1 2 3 NODES 1 2 LOCK OPEN|every option, 1000-line LOCK and OPEN lists"
+	"refusal|nr|100|$nv 5 OUT/ OPEN|OPEN, caller not on the list; no target"
 	"C floor|n5|0|$b/floor|reads 3 files, writes 52 lines"
 	"cp floor|n5|0|$(command -v cp) DOOR.SYS OUT/DOOR.SYS|cp DOOR.SYS OUT/DOOR.SYS"
 )
