@@ -60,7 +60,7 @@ for c in "${cases[@]}"; do
 	got=$?
 	set -e
 	if [ "$got" != "$code" ]; then
-		# A format or option not built yet ends with 255: say so, measure the rest.
+		# A case that does not end as it should is listed, not timed.
 		skipped[$name]="exit code $got, not $code"
 		continue
 	fi
