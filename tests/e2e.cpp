@@ -111,27 +111,47 @@ std::vector<std::string> node::list(const std::string &sub) const
 	return names;
 }
 
+namespace {
+
+// argv and envp for one run, kept alive by the strings they point into.
+struct command {
+	std::string bin = NORVANE_BIN;
+	std::vector<std::string> args, envs;
+	std::vector<char *> argv, envp;
+
+	command(const std::vector<std::string> &a, const std::string &path_env,
+		const std::map<std::string, std::string> &env)
+		: args(a), envs{"PATH=" + path_env, "TZ=UTC"}
+	{
+		for (const auto &[k, v] : env)
+			envs.push_back(k + "=" + v);
+		argv.push_back(bin.data());
+		for (std::string &s : args)
+			argv.push_back(s.data());
+		argv.push_back(nullptr);
+		for (std::string &s : envs)
+			envp.push_back(s.data());
+		envp.push_back(nullptr);
+	}
+};
+
+int exit_code(int st)
+{
+	return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+} // namespace
+
 result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env,
-		   const std::map<std::string, std::string> &env, bool keep_inputs)
+		   const std::map<std::string, std::string> &env, bool keep_inputs,
+		   const std::function<void()> &in_child)
 {
 	if (!keep_inputs)
 		n.write_inputs();
 	int fds[2];
 	if (pipe(fds) != 0)
 		throw std::runtime_error("pipe failed");
-	std::vector<std::string> envs = {"PATH=" + path_env, "TZ=UTC"};
-	for (const auto &[k, v] : env)
-		envs.push_back(k + "=" + v);
-	std::vector<char *> argv, envp;
-	std::string bin = NORVANE_BIN;
-	argv.push_back(bin.data());
-	std::vector<std::string> a = args;
-	for (std::string &s : a)
-		argv.push_back(s.data());
-	argv.push_back(nullptr);
-	for (std::string &s : envs)
-		envp.push_back(s.data());
-	envp.push_back(nullptr);
+	command c(args, path_env, env);
 
 	pid_t pid = fork();
 	if (pid == 0) {
@@ -140,7 +160,9 @@ result run_norvane(node &n, const std::vector<std::string> &args, const std::str
 		close(fds[1]);
 		if (chdir(n.dir.c_str()) != 0)
 			_exit(127);
-		execve(argv[0], argv.data(), envp.data());
+		if (in_child)
+			in_child();
+		execve(c.argv[0], c.argv.data(), c.envp.data());
 		_exit(127);
 	}
 	close(fds[1]);
@@ -152,8 +174,50 @@ result run_norvane(node &n, const std::vector<std::string> &args, const std::str
 	close(fds[0]);
 	int st = 0;
 	waitpid(pid, &st, 0);
-	r.code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+	r.code = exit_code(st);
 	return r;
+}
+
+std::vector<result> run_together(node &n, const std::vector<std::vector<std::string>> &runs,
+				 const std::string &path_env)
+{
+	// Every child waits on the gate until all are forked; closing it starts them.
+	int gate[2];
+	if (pipe(gate) != 0)
+		throw std::runtime_error("pipe failed");
+	std::string con = n.dir + ".console";
+	fs::create_directories(con);
+	std::vector<pid_t> pids;
+	for (std::size_t i = 0; i < runs.size(); i++) {
+		command c(runs[i], path_env, {});
+		std::string out = con + "/" + std::to_string(i);
+		pid_t pid = fork();
+		if (pid == 0) {
+			close(gate[1]);
+			char b;
+			while (read(gate[0], &b, 1) > 0)
+				;
+			int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			if (fd < 0 || dup2(fd, 1) < 0 || chdir(n.dir.c_str()) != 0)
+				_exit(127);
+			execve(c.argv[0], c.argv.data(), c.envp.data());
+			_exit(127);
+		}
+		pids.push_back(pid);
+	}
+	close(gate[0]);
+	close(gate[1]);
+	std::vector<result> results;
+	for (std::size_t i = 0; i < pids.size(); i++) {
+		int st = 0;
+		waitpid(pids[i], &st, 0);
+		std::ifstream f(con + "/" + std::to_string(i), std::ios::binary);
+		std::ostringstream s;
+		s << f.rdbuf();
+		results.push_back({exit_code(st), s.str()});
+	}
+	fs::remove_all(con);
+	return results;
 }
 
 std::string log_of(const node &n)

@@ -1,6 +1,7 @@
 // End-to-end harness: a fresh node directory per case, the real binary run in it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,8 +42,16 @@ struct result {
 
 // Runs norvane in the node directory with these arguments (argv[1] on) and
 // this PATH; write_inputs() is called first unless `keep_inputs` is set.
+// `in_child` runs in the new process just before norvane replaces it (limits,
+// another user); a child it cannot set up exits 126.
 result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env = "",
-		   const std::map<std::string, std::string> &env = {}, bool keep_inputs = false);
+		   const std::map<std::string, std::string> &env = {}, bool keep_inputs = false,
+		   const std::function<void()> &in_child = {});
+
+// Starts one norvane per argument list at the same moment, all in the one
+// node directory (inputs as they stand), and waits for them all.
+std::vector<result> run_together(node &n, const std::vector<std::vector<std::string>> &runs,
+				 const std::string &path_env = "");
 
 // NORVANE.LOG with every time text replaced by "<time>", CR LF kept.
 std::string log_of(const node &n);

@@ -12,6 +12,7 @@ int status;
 
 namespace {
 
+__attribute__((format(printf, 1, 0)))
 std::string format(const char *fmt, va_list ap)
 {
 	va_list aq;
@@ -24,6 +25,7 @@ std::string format(const char *fmt, va_list ap)
 	return s;
 }
 
+__attribute__((format(printf, 1, 0), format(printf, 2, 0)))
 void vreport(const char *con, const char *log_body, va_list ap)
 {
 	va_list aq;

@@ -175,6 +175,7 @@ void drop_output()
 
 void run(int argc, char **argv)
 {
+	guard_std_streams();
 	t = clock_now();
 	if (argc < 3 || argv[1][0] == '?')
 		usage();
@@ -201,9 +202,13 @@ int norvane_main(int argc, char **argv)
 	try {
 		run(argc, argv);
 	} catch (const run_end &e) {
-		std::fflush(stdout);
-		return e.code;
+		status = e.code;
 	}
+	// The process would end here and close every file it still holds.
 	std::fflush(stdout);
+	close_in(cfg);
+	close_in(udat);
+	close_in(dsys);
+	close_log();
 	return status;
 }

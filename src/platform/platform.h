@@ -41,6 +41,8 @@ void discard_out(out_file &f, const std::string &path);
 // The log: one append write per record, so nodes sharing it never interleave.
 bool open_log(const std::string &path);
 void log_append(const std::string &text);
+// What the end of the process does, for a run made in-process.
+void close_log();
 
 bool file_exists(const std::string &name);
 // The name as it stands in its directory: the exact name, else the first
@@ -49,6 +51,10 @@ std::string dos_name(const std::string &path);
 // The current directory, then each PATH directory in order; "" when not found.
 std::string find_on_path(const std::string &name, const char *path_text);
 bool same_file(const std::string &a, const std::string &b);
+
+// Puts the null device on any standard stream the run was started without,
+// so that neither the log nor the drop file can take its place.
+void guard_std_streams();
 
 void con_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void con_write(const std::string &text);

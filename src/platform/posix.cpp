@@ -61,6 +61,7 @@ void append_dos(std::string &dst, const char *p, std::size_t n)
 	}
 }
 
+__attribute__((format(printf, 3, 0)))
 void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
 {
 	char small[1024];
@@ -215,6 +216,13 @@ void log_append(const std::string &text)
 	write_all(logfd, rec.data(), rec.size());
 }
 
+void close_log()
+{
+	if (logfd >= 0)
+		close(logfd);
+	logfd = -1;
+}
+
 bool file_exists(const std::string &name)
 {
 	return access(name.c_str(), F_OK) == 0;
@@ -283,6 +291,13 @@ bool same_file(const std::string &a, const std::string &b)
 	struct stat sa, sb;
 	return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
 	       sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void guard_std_streams()
+{
+	for (int fd = 0; fd <= 2; fd++)
+		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+			open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
 }
 
 void con_printf(const char *fmt, ...)

@@ -1,0 +1,216 @@
+// One input -> a whole run in-process, in a private directory: the command
+// line, DOOR.SYS, USERINFO.DAT, NORVANE.CFG and a LOCK/OPEN list, in sections
+// split by byte 0x1E (a missing section is a missing file). The first list
+// byte says where the list goes: bit 0 LOCKDOOR.n, bit 1 OPENDOOR.n.
+#include "fuzz.h"
+
+#include <filesystem>
+#include <set>
+
+#include "access/options.h"
+#include "driver/formats.h"
+#include "driver/run.h"
+#include "records/cfg.h"
+#include "records/door_sys.h"
+#include "records/line.h"
+#include "records/user_dat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const inputs[] = {"DOOR.SYS", "USERINFO.DAT", "NORVANE.CFG"};
+const int lines_of[] = {36, 12, 30, 35, 0, 52, 6, 32};	// 0: the 128-byte PCBOARD.SYS
+
+std::vector<std::string_view> split(std::string_view s, char sep)
+{
+	std::vector<std::string_view> parts;
+	for (;;) {
+		std::size_t at = s.find(sep);
+		parts.push_back(s.substr(0, at));
+		if (at == std::string_view::npos)
+			return parts;
+		s.remove_prefix(at + 1);
+	}
+}
+
+// Only names inside the private directory: letters, digits, . _ - and one
+// trailing slash, never "..".
+bool safe_path(const std::string &p)
+{
+	std::string_view s(p);
+	if (!s.empty() && s.back() == '/')
+		s.remove_suffix(1);
+	if ((s.empty() && !p.empty()) || s.size() > 16 || s.find("..") != std::string_view::npos)
+		return false;
+	for (char c : s)
+		if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
+			return false;
+	return true;
+}
+
+bool alnum(const std::string &s)
+{
+	for (char c : s)
+		if (!std::isalnum(static_cast<unsigned char>(c)))
+			return false;
+	return true;
+}
+
+// Every file under the directory, "out/DOOR.SYS" style.
+std::set<std::string> files()
+{
+	std::set<std::string> names;
+	for (const auto &e : fs::recursive_directory_iterator("."))
+		if (!e.is_directory())
+			names.insert(e.path().lexically_relative(".").string());
+	return names;
+}
+
+std::string slurp(const std::string &name)
+{
+	std::string s;
+	if (FILE *f = std::fopen(name.c_str(), "rb")) {
+		char buf[4096];
+		std::size_t n;
+		while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+			s.append(buf, n);
+		std::fclose(f);
+	}
+	return s;
+}
+
+// The format the run must have taken: leading digits, 0 to 7; -1 otherwise.
+int format_of(const std::string &x)
+{
+	std::size_t i = 0;
+	while (i + 1 < x.size() && x[i] == '0' && std::isdigit(static_cast<unsigned char>(x[i + 1])))
+		i++;
+	std::size_t n = 0;
+	while (i + n < x.size() && std::isdigit(static_cast<unsigned char>(x[i + n])))
+		n++;
+	return n == 1 && x[i] <= '7' ? x[i] - '0' : -1;
+}
+
+bool documented(int code)
+{
+	return (code >= 0 && code <= 7) || code == 40 || code == 50 || code == 60 || code == 70 ||
+	       code == 80 || code == 90 || code == 100 || code == 255;
+}
+
+// Every record opens with an empty line and the time text; no bare LF.
+void check_log()
+{
+	if (!fs::exists("NORVANE.LOG"))
+		return;
+	std::string log = slurp("NORVANE.LOG");
+	must(log.empty() || (log.size() >= 28 && log.compare(0, 2, "\r\n") == 0 && log.compare(26, 2, "\r\n") == 0));
+	for (std::size_t i = 0; i < log.size(); i++)
+		must(log[i] != '\n' || (i > 0 && log[i - 1] == '\r'));
+}
+
+// What a caller who got a drop file must have passed.
+void check_admitted()
+{
+	std::int16_t level = static_cast<std::int16_t>(read_num(door_sys.seclevel));
+	must(alias != 2);
+	must(minsec <= 0 || level >= minsec);
+	must(onesec < 0 || level == onesec);
+	must(!conck || conflim.find(" " + std::string(door_sys.conf_from) + " ") != std::string::npos);
+	must(!nodelck || nodelim.find(" " + std::string(door_sys.node) + " ") != std::string::npos);
+	must(timelim <= 0 || minsleft <= timelim);
+	const std::string door = user_dat.door_number;
+	const std::string lock = "LOCKDOOR." + door, open = "OPENDOOR." + door;
+	must(!twitck || !fs::exists(lock) || !listed(slurp(lock), user_dat.name));
+	must(!openck || (fs::exists(open) && listed(slurp(open), user_dat.name)));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+	return enter_scratch();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+	for (const auto &e : fs::directory_iterator("."))
+		fs::remove_all(e.path());
+	fs::create_directory("out");
+
+	std::vector<std::string_view> part = split({reinterpret_cast<const char *>(data), size}, '\x1e');
+	std::vector<std::string> args = {"norvane"};
+	for (std::string_view w : split(part[0], '\n'))
+		if (args.size() < 2000)
+			args.emplace_back(w.substr(0, w.find('\0')));
+	if (args.size() == 2 && args[1].empty())
+		args.pop_back();
+	if (args.size() > 2 && !safe_path(args[2]))
+		args[2] = "out/";
+
+	std::vector<std::pair<std::string, std::string>> wrote;
+	for (std::size_t i = 0; i < 3 && i + 1 < part.size(); i++)
+		wrote.emplace_back(inputs[i], part[i + 1]);
+	if (part.size() > 4 && !part[4].empty() && part.size() > 2) {
+		std::vector<std::string> u = dos_lines(part[2]);
+		std::string door = u.size() > 13 ? u[13].substr(0, 3) : "";
+		if (alnum(door)) {
+			if (part[4][0] & 1)
+				wrote.emplace_back("LOCKDOOR." + door, part[4].substr(1));
+			if (part[4][0] & 2)
+				wrote.emplace_back("OPENDOOR." + door, part[4].substr(1));
+		}
+	}
+	for (const auto &[name, bytes] : wrote)
+		put_file(name, bytes);
+
+	std::vector<char *> argv;
+	for (std::string &a : args)
+		argv.push_back(a.data());
+	argv.push_back(nullptr);
+	const bool usage = args.size() < 3 || args[1][0] == '?';
+	const int form = usage ? -1 : format_of(args[1]);
+	const std::string drop = usage || form < 0 ? "" : args[2] + bbsdrops[form];
+
+	int code = norvane_main(static_cast<int>(args.size()), argv.data());
+
+	must(documented(code));
+	terminated(&cfg_dat, cfg_widths);
+	terminated(&door_sys, dsys_widths);
+	terminated(&user_dat, udat_widths);
+	if (usage)
+		must(code == 255 && !fs::exists("NORVANE.LOG"));
+	// The inputs are read, never written.
+	for (const auto &[name, bytes] : wrote)
+		must(slurp(name) == bytes);
+	check_log();
+
+	std::set<std::string> left = files();
+	for (const auto &w : wrote)
+		left.erase(w.first);
+	left.erase("NORVANE.LOG");
+	if (code >= 0 && code <= 7) {
+		must(code == form);
+		must(left.size() == 1 && *left.begin() == fs::path(drop).lexically_normal().string());
+		std::string out = slurp(drop);
+		if (lines_of[code] == 0) {
+			must(out.size() == 128);
+		} else {
+			std::size_t lf = 0, cr = 0;
+			for (char c : out) {
+				lf += c == '\n';
+				cr += c == '\r';
+			}
+			must(lf == static_cast<std::size_t>(lines_of[code]) && cr == lf);
+			must(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0);
+			for (std::size_t i = 0; i < out.size(); i++)
+				must(out[i] != '\n' || out[i - 1] == '\r');
+		}
+		must((fs::status(drop).permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write));
+		check_admitted();
+	} else {
+		// A refused or failed run leaves no drop file behind.
+		must(left.empty());
+	}
+	return 0;
+}

@@ -1,0 +1,201 @@
+// The run when the file system misbehaves: a drop file that cannot be written
+// to its end, files that exist but cannot be read, a log that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "e2e.h"
+
+namespace {
+
+// Root reads a file whatever its mode says, so a case that needs an
+// unreadable file runs norvane as the unprivileged user 65534.
+struct unprivileged {
+	std::function<void()> in_child;
+	std::string why_not;	// set when that cannot be done on this machine
+};
+
+unprivileged as_nobody(node &n)
+{
+	if (geteuid() != 0)
+		return {};
+	auto drop = [] {
+		if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+			_exit(126);
+	};
+	chmod(n.dir.c_str(), 0777);
+	chmod(n.path("out").c_str(), 0777);
+	pid_t pid = fork();
+	if (pid == 0) {
+		drop();
+		_exit(access(NORVANE_BIN, X_OK) == 0 && access(n.dir.c_str(), W_OK) == 0 ? 0 : 1);
+	}
+	int st = 0;
+	waitpid(pid, &st, 0);
+	if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
+		return {{}, "running as root and norvane cannot be run as uid 65534 here, "
+			    "so no file can be made unreadable"};
+	return {drop, ""};
+}
+
+TEST(Faults, DropFileCutShortIsDeleted)
+{
+	// A file-size limit stops the write part way, as a full disk would.
+	node n;
+	auto limit = [](rlim_t bytes) {
+		return [bytes] {
+			std::signal(SIGXFSZ, SIG_IGN);
+			struct rlimit rl = {bytes, bytes};
+			if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
+				_exit(126);
+		};
+	};
+	result r = run_norvane(n, {"5", "out/"}, "", {}, false, limit(200));
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot write output file out/DOOR.SYS\n");
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
+
+	// Every format, stopped after 16 bytes: too few for the log record too.
+	const char *const names[] = {"CALLINFO.BBS", "DORINFO1.DEF", "CHAIN.TXT", "DOOR.SYS",
+				     "PCBOARD.SYS",  "DOOR.SYS",     "DOOR.SYS",  "SFDOORS.DAT"};
+	for (int format = 0; format < 8; format++) {
+		SCOPED_TRACE(names[format]);
+		node m;
+		std::string drop = std::string("out/") + names[format];
+		r = run_norvane(m, {std::to_string(format), "out/"}, "", {}, false, limit(16));
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, sign_on(drop) + "Cannot write output file " + drop + "\n");
+		EXPECT_EQ(m.list(), std::vector<std::string>{});
+	}
+}
+
+TEST(Faults, UnreadableFiles)
+{
+	struct row {
+		const char *name;
+		const char *file;	// made unreadable
+		std::string console;	// after the sign-on
+		std::string word;	// the option that reads the file
+	};
+	for (const row &c : std::vector<row>{
+		     {"DOOR.SYS", "DOOR.SYS", "Cannot open DOOR.SYS for reading\n", ""},
+		     {"USERINFO.DAT", "USERINFO.DAT", "Cannot open USERINFO.DAT for reading\n", ""},
+		     {"NORVANE.CFG", "NORVANE.CFG", "NORVANE.CFG cannot be opened for reading\n", ""},
+		     {"NORVANE.CFG along PATH", "p/NORVANE.CFG", "NORVANE.CFG cannot be opened for reading\n", ""},
+		     {"LOCK list", "LOCKDOOR.7", "LOCKDOOR.7 cannot be opened for reading\n", "LOCK"},
+		     {"OPEN list along PATH", "p/OPENDOOR.7", "OPENDOOR.7 cannot be opened for reading\n", "OPEN"},
+	     }) {
+		SCOPED_TRACE(c.name);
+		node n;
+		n.write_inputs();
+		n.mkdir("p");
+		if (std::string(c.file) == "p/NORVANE.CFG") {
+			n.put(c.file, n.get("NORVANE.CFG"));
+			n.remove("NORVANE.CFG");
+		} else if (!c.word.empty()) {
+			n.put(c.file, "JOHN DOE\r\n");
+		}
+		unprivileged u = as_nobody(n);
+		if (!u.why_not.empty())
+			GTEST_SKIP() << u.why_not;
+		chmod(n.path(c.file).c_str(), 0);
+		std::vector<std::string> args = {"5", "out/"};
+		if (!c.word.empty())
+			args.push_back(c.word);
+		result r = run_norvane(n, args, n.path("p"), {}, true, u.in_child);
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + c.console);
+		EXPECT_EQ(n.list(), std::vector<std::string>{});
+		EXPECT_EQ(log_of(n), "\r\n<time>\r\n" + c.console.substr(0, c.console.size() - 1) + "\r\n");
+	}
+}
+
+TEST(Faults, DoorSysThatIsADirectory)
+{
+	node n;
+	n.write_inputs();
+	n.remove("DOOR.SYS");
+	n.mkdir("DOOR.SYS");
+	result r = run_norvane(n, {"5", "out/"}, "", {}, true);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot open DOOR.SYS for reading\n");
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+}
+
+TEST(Faults, ReadOnlyLog)
+{
+	node n;
+	n.write_inputs();
+	unprivileged u = as_nobody(n);
+	if (!u.why_not.empty())
+		GTEST_SKIP() << u.why_not;
+	const std::string old = "\r\nMon Dec 21 21:14:00 2026\r\nCannot find DOOR.SYS in current directory\r\n";
+	n.put("NORVANE.LOG", old);
+	chmod(n.path("NORVANE.LOG").c_str(), 0444);
+	const std::string notice = "Error opening NORVANE.LOG - no error logging wll be done.\n";
+
+	result r = run_norvane(n, {"5", "out/"}, "", {}, true, u.in_child);
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, notice + sign_on("out/DOOR.SYS"));
+	EXPECT_EQ(n.list(), std::vector<std::string>{"DOOR.SYS"});
+
+	// A failure is then told on the console only, with its own exit code.
+	n.remove("out/DOOR.SYS");
+	n.remove("USERINFO.DAT");
+	r = run_norvane(n, {"5", "out/"}, "", {}, true, u.in_child);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, notice + sign_on("out/DOOR.SYS") + "Cannot find USERINFO.DAT in current directory\n");
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+	EXPECT_EQ(n.get("NORVANE.LOG"), old);
+}
+
+TEST(Faults, OutputThatCannotBeCreated)
+{
+	node n;
+	n.write_inputs();
+	unprivileged u = as_nobody(n);
+	if (!u.why_not.empty())
+		GTEST_SKIP() << u.why_not;
+	const std::string failure = "Cannot open output file out/DOOR.SYS\n";
+
+	// An older drop file that may not be emptied stays as it was.
+	n.put("out/DOOR.SYS", "older\r\n");
+	chmod(n.path("out/DOOR.SYS").c_str(), 0444);
+	result r = run_norvane(n, {"5", "out/"}, "", {}, true, u.in_child);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, "\n\n" + failure);
+	EXPECT_EQ(n.get("out/DOOR.SYS"), "older\r\n");
+
+	// A directory the run may not write in.
+	n.remove("out/DOOR.SYS");
+	chmod(n.path("out").c_str(), 0555);
+	r = run_norvane(n, {"5", "out/"}, "", {}, true, u.in_child);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, "\n\n" + failure);
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\n" + failure.substr(0, failure.size() - 1) + "\r\n" +
+				     "\r\n<time>\r\n" + failure.substr(0, failure.size() - 1) + "\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Faults, ClosedConsoleLeavesTheLogAlone)
+{
+	// Started without a standard output, the log would take its number and
+	// the console text would land among the records.
+	node n;
+	result r = run_norvane(n, {"5", "out/", "SLIMIT", "100"}, "", {}, false, [] { close(1); });
+	EXPECT_EQ(r.code, 50);
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nSLIMIT Processed - JOHN DOE is below minimum security level for door");
+}
+
+} // namespace
