@@ -1,5 +1,5 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
-# make test-windows, make install, make package.
+# make bench, make test-windows, make install, make package.
 BUILD ?= build
 WINBUILD ?= build-win
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +12,7 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows run test test-windows install package sanitize fuzz-build fuzz clean
+.PHONY: all build windows run test test-windows install package sanitize fuzz-build fuzz bench clean
 
 all: build
 
@@ -87,6 +87,10 @@ fuzz: fuzz-build
 			|| { tail -40 $$f/fuzz_$$t.log; exit 1; }; \
 		grep -E '^Done' $$f/fuzz_$$t.log; \
 	done
+
+# Timings, not tests: never part of make test or CI.
+bench:
+	@bash bench/run.sh
 
 clean:
 	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -171,6 +171,24 @@ TEST(Run, Format5WritesTheFull52Lines)
 	EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A drop file left by an earlier door open is rewritten readable by its owner only.
+TEST(Run, OldDropFileEndsWithOwnerOnlyMode)
+{
+	if (windows_bin())
+		GTEST_SKIP() << "the drop file's mode: no file modes on Windows";
+	for (mode_t old : {0644, 0666, 0600, 04600}) {
+		SCOPED_TRACE(old);
+		node n;
+		n.put("out/DOOR.SYS", "old caller\r\n");
+		ASSERT_EQ(chmod(n.path("out/DOOR.SYS").c_str(), old), 0);
+		ASSERT_EQ(run_norvane(n, {"5", "out/"}).code, 5);
+		EXPECT_EQ(n.get("out/DOOR.SYS"), expected_dsys(base_dsys(), "2700", "45"));
+		struct stat st;
+		ASSERT_EQ(stat(n.path("out/DOOR.SYS").c_str(), &st), 0);
+		EXPECT_EQ(st.st_mode & 07777, 0600u);
+	}
+}
+
 TEST(Run, Format5TimeLinesComeFromMinutesLeft)
 {
 	struct {

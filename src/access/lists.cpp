@@ -21,12 +21,13 @@ char up(char c)
 
 scan_end scan_list(text_in &f)
 {
+	const std::string_view name = user_dat.name;
 	for (int n = 0; n < max_reads; n++) {
 		if (!read_line(f, fin))
 			return list_end;
 		if (fin.size() > max_entry)
 			fin.resize(max_entry);
-		if (on_list(fin, user_dat.name))
+		if (on_list(fin, name))
 			return listed;
 	}
 	return read_all;
@@ -36,15 +37,16 @@ scan_end scan_list(text_in &f)
 
 bool on_list(std::string_view line, std::string_view name)
 {
-	bool blank = true;
-	for (char c : line)
-		blank = blank && is_space(c);
-	if (blank || line.size() > name.size())
+	// Most lines of a long list differ in their first letter: compare first.
+	if (line.size() > name.size())
 		return false;
 	for (std::size_t i = 0; i < line.size(); i++)
 		if (up(line[i]) != up(name[i]))
 			return false;
-	return true;
+	for (char c : line)
+		if (!is_space(c))
+			return true;
+	return false;
 }
 
 void check_lock()

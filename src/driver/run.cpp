@@ -150,13 +150,15 @@ void open_inputs()
 		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
 }
 
-[[noreturn]] void finish()
+// A good run, the common case, returns rather than throws: in the static
+// build the first throw costs dozens of times the rest of the run.
+void finish()
 {
 	bool ok = close_out(doorout);
 	if (!ok)
 		fail(255, "Cannot write output file %s\n", "Cannot write output file %s\n", dropname.c_str());
 	output_open = false;
-	end_run(outform);
+	status = outform;
 }
 
 void reset_run()
@@ -227,12 +229,13 @@ int norvane_main(int argc, char **argv)
 	try {
 		run(argc, argv);
 	} catch (const run_end &e) {
-		// The process would end here and close every file it still holds.
-		std::fflush(stdout);
-		close_in(cfg);
-		close_in(udat);
-		close_in(dsys);
-		close_log();
-		return e.code;
+		status = e.code;
 	}
+	// The process would end here and close every file it still holds.
+	std::fflush(stdout);
+	close_in(cfg);
+	close_in(udat);
+	close_in(dsys);
+	close_log();
+	return status;
 }

@@ -15,7 +15,8 @@ extern bool dropcase;		// NORVANE_DROPCASE=lower: drop files named in lower case
 // The chosen format's file name, in lower case under NORVANE_DROPCASE=lower.
 std::string drop_file();
 
-// The whole run; it ends by throwing run_end.
-[[noreturn]] void run(int argc, char **argv);
+// The whole run. A good run returns with `status` set to the format number;
+// every other end throws run_end.
+void run(int argc, char **argv);
 // run, caught: the exit code. Globals are reset first, so it may be called again.
 int norvane_main(int argc, char **argv);

@@ -10,7 +10,7 @@ struct text_in {
 	int fd = -1;
 	std::size_t pos = 0, len = 0;
 	bool eof = false;
-	char buf[4096];
+	char buf[4096];	// what was read, then a NUL that ends the line scan
 };
 
 // Opens for reading; false when the file cannot be opened.

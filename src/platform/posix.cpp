@@ -17,7 +17,7 @@ bool fill_in(text_in &f)
 		return false;
 	ssize_t n;
 	do
-		n = read(f.fd, f.buf, sizeof f.buf);
+		n = read(f.fd, f.buf, sizeof f.buf - 1);
 	while (n < 0 && errno == EINTR);
 	if (n <= 0) {
 		// A read error counts as the end of the file.
@@ -26,6 +26,7 @@ bool fill_in(text_in &f)
 	}
 	f.pos = 0;
 	f.len = static_cast<std::size_t>(n);
+	f.buf[f.len] = '\0';
 	return true;
 }
 
@@ -78,8 +79,9 @@ bool create_out(out_file &f, const std::string &path, bool text)
 		return false;
 	struct stat st;
 	f.regular = fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
-	// The drop file carries the caller's password.
-	if (f.regular)
+	// The drop file carries the caller's password. A file that already has
+	// the mode is left alone: the change costs a journal write per door open.
+	if (f.regular && (st.st_mode & 07777) != 0600)
 		fchmod(f.fd, 0600);
 	return true;
 }

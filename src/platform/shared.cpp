@@ -65,9 +65,9 @@ bool read_line(text_in &f, std::string &line)
 		if (f.pos == f.len && !fill_in(f))
 			return got;
 		const char *p = f.buf + f.pos, *end = f.buf + f.len;
-		const char *q = p;
-		while (q < end && *q != '\n' && *q != 26 && *q != '\r' && *q != '\0')
-			q++;
+		// LOCK and OPEN lists run to a thousand lines: scan with the library,
+		// which stops at the NUL after the bytes read as at one inside them.
+		const char *q = p + std::strcspn(p, "\n\r\x1a");
 		if (q > p)
 			got = true;
 		if (!cut)
@@ -79,6 +79,12 @@ bool read_line(text_in &f, std::string &line)
 		switch (*q) {
 		case '\n':
 			return true;
+		case '\r':	// CR LF, the usual line end, in one step
+			if (q + 1 < end && q[1] == '\n') {
+				f.pos++;
+				return true;
+			}
+			break;
 		case 26:
 			f.eof = true;
 			f.pos = f.len;

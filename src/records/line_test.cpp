@@ -53,6 +53,18 @@ TEST(ReadLine, LongLineIsOneLine)
 	EXPECT_EQ(lines_of(big + "\r\nnext\r\n"), (std::vector<std::string>{big, "next"}));
 }
 
+// The file is read in chunks: a line end or a NUL on either side of a chunk's edge.
+TEST(ReadLine, LineEndsAtEveryPlaceOfAChunk)
+{
+	for (std::size_t n = 4090; n <= 4100; n++) {
+		SCOPED_TRACE(n);
+		std::string big(n, 'x');
+		EXPECT_EQ(lines_of(big + "\r\nnext\r\n"), (std::vector<std::string>{big, "next"}));
+		EXPECT_EQ(lines_of(big + std::string("\0cut\r\nnext", 11)), (std::vector<std::string>{big, "next"}));
+		EXPECT_EQ(lines_of(big + "\r"), (std::vector<std::string>{big}));
+	}
+}
+
 TEST(ReadNum, LeadingNumber)
 {
 	struct {
