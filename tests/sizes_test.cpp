@@ -105,6 +105,25 @@ TEST(Sizes, HostileInputFiles)
 		check(r);
 }
 
+// Far more than the run may hold in memory: a line is kept only as far as
+// any member reads it, and the rest of it is dropped as it goes by.
+TEST(Sizes, LineLargerThanTheMemoryLimit)
+{
+	if (windows_bin())
+		GTEST_SKIP() << "Wine runs without the memory limit";
+	const std::string huge(48 << 20, 'C');
+	node n;
+	n.dsys[22] = "1," + huge;
+	n.dsys[49] = huge;
+	n.dsys.insert(n.dsys.begin() + 23, huge + ",2");
+	result r = run_norvane(n, {"5", "out/"}, "", {}, false, few_mb);
+	EXPECT_EQ(r.code, 5);
+	std::vector<std::string> d = base_dsys();
+	d[22] = ("1," + huge).substr(0, 254);
+	d[49] = huge.substr(0, 79);
+	EXPECT_EQ(n.get("out/DOOR.SYS"), crlf(d));
+}
+
 TEST(Sizes, HugeConfiguration)
 {
 	node n;

@@ -10,13 +10,18 @@ struct text_in {
 	int fd = -1;
 	std::size_t pos = 0, len = 0;
 	bool eof = false;
+	bool comma = false;	// the last line read held a comma, also past line_keep
 	char buf[4096];	// what was read, then a NUL that ends the line scan
 };
 
+// More than any record member or list entry holds: the rest of a longer
+// line is dropped as it is read, so no line costs more memory than this.
+inline constexpr std::size_t line_keep = 1024;
+
 // Opens for reading; false when the file cannot be opened.
 bool open_in(text_in &f, const std::string &path);
-// One physical line into `line`, without its line end and cut at a NUL.
-// False when the file was already at its end.
+// One physical line into `line`, without its line end, cut at a NUL and
+// after line_keep characters. False when the file was already at its end.
 bool read_line(text_in &f, std::string &line);
 void close_in(text_in &f);
 

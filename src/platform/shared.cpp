@@ -2,6 +2,7 @@
 // formatting into the drop file, the file search and the time text.
 #include "platform/shared.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,7 @@ void append_dos(std::string &dst, const char *p, std::size_t n)
 bool read_line(text_in &f, std::string &line)
 {
 	line.clear();
+	f.comma = false;
 	bool got = false;	// a CR alone is no line
 	bool cut = false;	// a NUL ends the text; the rest of the line is dropped
 	for (;;) {
@@ -70,8 +72,11 @@ bool read_line(text_in &f, std::string &line)
 		const char *q = p + std::strcspn(p, "\n\r\x1a");
 		if (q > p)
 			got = true;
-		if (!cut)
-			line.append(p, static_cast<std::size_t>(q - p));
+		if (!cut) {
+			auto n = static_cast<std::size_t>(q - p);
+			f.comma = f.comma || std::memchr(p, ',', n);
+			line.append(p, std::min(n, line_keep - std::min(line.size(), line_keep)));
+		}
 		f.pos = static_cast<std::size_t>(q - f.buf);
 		if (q == end)
 			continue;

@@ -47,10 +47,26 @@ TEST(ReadLine, DosTextRules)
 	}
 }
 
-TEST(ReadLine, LongLineIsOneLine)
+TEST(ReadLine, LongLineIsOneLineKeptToItsStart)
 {
 	std::string big(10000, 'x');
-	EXPECT_EQ(lines_of(big + "\r\nnext\r\n"), (std::vector<std::string>{big, "next"}));
+	big[20] = ',';
+	temp_file tf(big + "\r\nnext,\r\n" + big.substr(100) + ",\r\nlast\r\n");
+	text_in f;
+	ASSERT_TRUE(open_in(f, tf.path));
+	std::string line;
+	struct {
+		std::string text;
+		bool comma;
+	} want[] = {{big.substr(0, line_keep), true}, {"next,", true}, {big.substr(100, line_keep), true},
+		    {"last", false}};
+	for (const auto &w : want) {
+		ASSERT_TRUE(read_line(f, line));
+		EXPECT_TRUE(line == w.text);
+		EXPECT_EQ(f.comma, w.comma);
+	}
+	EXPECT_FALSE(read_line(f, line));
+	close_in(f);
 }
 
 // The file is read in chunks: a line end or a NUL on either side of a chunk's edge.
@@ -58,10 +74,10 @@ TEST(ReadLine, LineEndsAtEveryPlaceOfAChunk)
 {
 	for (std::size_t n = 4090; n <= 4100; n++) {
 		SCOPED_TRACE(n);
-		std::string big(n, 'x');
-		EXPECT_EQ(lines_of(big + "\r\nnext\r\n"), (std::vector<std::string>{big, "next"}));
-		EXPECT_EQ(lines_of(big + std::string("\0cut\r\nnext", 11)), (std::vector<std::string>{big, "next"}));
-		EXPECT_EQ(lines_of(big + "\r"), (std::vector<std::string>{big}));
+		std::string big(n, 'x'), kept = big.substr(0, line_keep);
+		EXPECT_TRUE(lines_of(big + "\r\nnext\r\n") == (std::vector<std::string>{kept, "next"}));
+		EXPECT_TRUE(lines_of(big + std::string("\0cut\r\nnext", 11)) == (std::vector<std::string>{kept, "next"}));
+		EXPECT_TRUE(lines_of(big + "\r") == (std::vector<std::string>{kept}));
 	}
 }
 
