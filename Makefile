@@ -17,6 +17,7 @@ PREFIX ?= /usr/local
 all: build
 
 build:
+	@bash scripts/deps.sh build
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
@@ -72,6 +73,7 @@ sanitize:
 	@cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 fuzz-build:
+	@bash scripts/deps.sh build
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DNORVANE_FUZZ=ON -DNORVANE_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) -- --no-print-directory
