@@ -49,8 +49,8 @@ cases=(
 # A fixed small environment, like a batch file's, so runs repeat.
 envrun() { (cd "$work/$1" && shift && env -i PATH=/usr/bin:/bin "$@"); }
 
-spec=$work/spec
-: >"$spec"
+caselist=$work/caselist
+: >"$caselist"
 declare -A note cmdline skipped
 names=()
 for c in "${cases[@]}"; do
@@ -67,14 +67,14 @@ for c in "${cases[@]}"; do
 	names+=("$name")
 	note[$name]=$what
 	cmdline[$name]="$dir|$cmd"
-	printf '%s\t%s\t%s\t%s\n' "$name" "$work/$dir" "$code" "$cmd" >>"$spec"
+	printf '%s\t%s\t%s\t%s\n' "$name" "$work/$dir" "$code" "$cmd" >>"$caselist"
 done
 
 echo "timing: $rounds interleaved rounds after $warmup warm-up rounds..." >&2
 declare -A med p10 p90 rss ins
 while IFS=$'\t' read -r name m lo hi r; do
 	med[$name]=$m p10[$name]=$lo p90[$name]=$hi rss[$name]=$r
-done < <(env -i PATH=/usr/bin:/bin "$b/timer" "$rounds" "$warmup" "$spec")
+done < <(env -i PATH=/usr/bin:/bin "$b/timer" "$rounds" "$warmup" "$caselist")
 
 echo "counting instructions under callgrind..." >&2
 for name in "${names[@]}"; do

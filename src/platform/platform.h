@@ -10,7 +10,7 @@ struct text_in {
 	int fd = -1;
 	std::size_t pos = 0, len = 0;
 	bool eof = false;
-	bool comma = false;	// the last line read held a comma, also past line_keep
+	bool cut_comma = false;	// a comma stood in what the last line lost past line_keep
 	char buf[4096];	// what was read, then a NUL that ends the line scan
 };
 

@@ -60,7 +60,7 @@ void append_dos(std::string &dst, const char *p, std::size_t n)
 bool read_line(text_in &f, std::string &line)
 {
 	line.clear();
-	f.comma = false;
+	f.cut_comma = false;
 	bool got = false;	// a CR alone is no line
 	bool cut = false;	// a NUL ends the text; the rest of the line is dropped
 	for (;;) {
@@ -74,8 +74,10 @@ bool read_line(text_in &f, std::string &line)
 			got = true;
 		if (!cut) {
 			auto n = static_cast<std::size_t>(q - p);
-			f.comma = f.comma || std::memchr(p, ',', n);
-			line.append(p, std::min(n, line_keep - std::min(line.size(), line_keep)));
+			std::size_t room = line_keep - std::min(line.size(), line_keep);
+			if (n > room && std::memchr(p + room, ',', n - room))
+				f.cut_comma = true;
+			line.append(p, std::min(n, room));
 		}
 		f.pos = static_cast<std::size_t>(q - f.buf);
 		if (q == end)

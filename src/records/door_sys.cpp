@@ -55,7 +55,7 @@ void read_dsys(text_in &f)
 	store(d.expert_mode, next_line(f));
 	store(d.confs, next_line(f));
 	// A line with commas is the rest of a long conference list, not line 24.
-	while (read_line(f, fin) && f.comma)
+	while (read_line(f, fin) && (fin.find(',') != std::string::npos || f.cut_comma))
 		;
 	store(d.conf_from, fin);
 	store(d.exp_date, next_line(f));

@@ -57,13 +57,13 @@ TEST(ReadLine, LongLineIsOneLineKeptToItsStart)
 	std::string line;
 	struct {
 		std::string text;
-		bool comma;
-	} want[] = {{big.substr(0, line_keep), true}, {"next,", true}, {big.substr(100, line_keep), true},
+		bool cut_comma;
+	} want[] = {{big.substr(0, line_keep), false}, {"next,", false}, {big.substr(100, line_keep), true},
 		    {"last", false}};
 	for (const auto &w : want) {
 		ASSERT_TRUE(read_line(f, line));
 		EXPECT_TRUE(line == w.text);
-		EXPECT_EQ(f.comma, w.comma);
+		EXPECT_EQ(f.cut_comma, w.cut_comma);
 	}
 	EXPECT_FALSE(read_line(f, line));
 	close_in(f);
