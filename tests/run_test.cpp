@@ -343,6 +343,9 @@ TEST(Run, FailedWriteIsAFailure)
 	EXPECT_EQ(r.code, 255);
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot write output file out/DOOR.SYS\n");
 	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
+	// Only a regular file is ever deleted: the device and the link to it stay.
+	EXPECT_TRUE(n.has("out/DOOR.SYS"));
+	EXPECT_EQ(access("/dev/full", F_OK), 0);
 }
 
 } // namespace
