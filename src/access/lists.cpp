@@ -14,11 +14,6 @@ constexpr std::size_t max_entry = 79;	// a longer line is cut, its rest is no en
 
 enum scan_end { listed, list_end, read_all };
 
-char up(char c)
-{
-	return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 scan_end scan_list(text_in &f)
 {
 	const std::string_view name = user_dat.name;
@@ -41,7 +36,7 @@ bool on_list(std::string_view line, std::string_view name)
 	if (line.size() > name.size())
 		return false;
 	for (std::size_t i = 0; i < line.size(); i++)
-		if (up(line[i]) != up(name[i]))
+		if (to_upper(line[i]) != to_upper(name[i]))
 			return false;
 	for (char c : line)
 		if (!is_space(c))

@@ -166,8 +166,7 @@ static_assert(std::size(actions) == nparms);
 void upcase(char *s)
 {
 	for (; *s; s++)
-		if (*s >= 'a' && *s <= 'z')
-			*s = static_cast<char>(*s - 'a' + 'A');
+		*s = to_upper(*s);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ const char progname[] = "Norvane";
 bool output_open;	// from the drop file's creation on, a failure deletes it
 text_in dsys, udat, cfg;
 std::string nvcf;
+std::string bbs_dsys;	// the BBS's DOOR.SYS by its name on disk, looked up once
 
 std::string format_line(std::size_t i)
 {
@@ -87,11 +88,6 @@ void check_format(const char *x)
 	end_run(255);
 }
 
-char to_lower(char c)
-{
-	return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Door kits built for Linux look for door.sys, chain.txt, ... only.
 void read_dropcase()
 {
@@ -106,8 +102,8 @@ void create_output(const char *path)
 	opfile = std::string(path) + drop_file();
 	// Such a door finds only its exact lower-case name, so no other case will do.
 	dropname = dropcase ? opfile : dos_name(opfile);
-	std::string bbs = dos_name("DOOR.SYS");
-	if (file_exists(dropname) && same_file(dropname, bbs))
+	bbs_dsys = dos_name("DOOR.SYS");
+	if (file_exists(dropname) && same_file(dropname, bbs_dsys))
 		fail(255, "\n\nOutput file %s is the BBS's own DOOR.SYS - not overwritten\n",
 		     "Output file %s is the BBS's own DOOR.SYS - not overwritten\n", dropname.c_str());
 	if (!create_out(doorout, dropname, mode[outform][2] == 't'))
@@ -131,8 +127,8 @@ bool bbs_file(const std::string &name)
 
 void open_inputs()
 {
-	std::string ds = dos_name("DOOR.SYS"), ud = dos_name("USERINFO.DAT");
-	if (!bbs_file(ds))
+	std::string ud = dos_name("USERINFO.DAT");
+	if (!bbs_file(bbs_dsys))
 		fail(255, "Cannot find DOOR.SYS in current directory\n",
 		     "Cannot find DOOR.SYS in current directory\n");
 	if (!bbs_file(ud))
@@ -144,7 +140,7 @@ void open_inputs()
 	if (!open_in(cfg, nvcf))
 		fail(255, "NORVANE.CFG cannot be opened for reading\n",
 		     "NORVANE.CFG cannot be opened for reading\n");
-	if (!open_in(dsys, ds))
+	if (!open_in(dsys, bbs_dsys))
 		fail(255, "Cannot open DOOR.SYS for reading\n", "Cannot open DOOR.SYS for reading\n");
 	if (!open_in(udat, ud))
 		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
@@ -168,6 +164,7 @@ void reset_run()
 	outform = 0;
 	opfile.clear();
 	dropname.clear();
+	bbs_dsys.clear();
 	output_open = false;
 	dropcase = false;
 	cfg_dat = {};

@@ -21,6 +21,17 @@ std::int64_t read_num(std::string_view s);
 
 bool is_space(char c);
 
+// Letters a to z only: DOS names and option words know no other case.
+inline char to_upper(char c)
+{
+	return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline char to_lower(char c)
+{
+	return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The next word of `s` (white space skipped first), `s` left behind it; empty at the end.
 std::string_view next_word(const char *&s);
 
