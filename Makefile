@@ -1,5 +1,5 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
-# make bench, make test-windows, make install, make package.
+# make bench, make test-windows, make crosscheck, make install, make package.
 BUILD ?= build
 WINBUILD ?= build-win
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +12,8 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows run test test-windows install package sanitize fuzz-build fuzz bench clean
+.PHONY: all build windows run test wine-prefix test-windows crosscheck crosscheck-dos install package sanitize \
+	fuzz-build fuzz bench clean
 
 all: build
 
@@ -43,18 +44,35 @@ windows:
 # The end-to-end suite against norvane.exe under Wine, in a Wine prefix of
 # its own inside the build directory; no display needed.
 WINE_ENV = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= HOME=$(abspath $(WINBUILD))
-test-windows: build windows
+wine-prefix: windows
 	@command -v wine >/dev/null || { echo "needs Wine: apt-get install wine wine64" >&2; exit 1; }
 	@test -f $(WINBUILD)/wine/system.reg || { env $(WINE_ENV) wineboot -i >/dev/null 2>&1; env $(WINE_ENV) wineserver -w; }
 	@env $(WINE_ENV) wineserver -p30 2>/dev/null || true
 	@# The first program of a Wine session starts its services, which keep
 	@# that program's output open: start them here, not inside a test.
 	@env $(WINE_ENV) wine $(WINBUILD)/norvane.exe >/dev/null 2>&1 || true
+
+test-windows: build wine-prefix
 	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(WINBUILD))/norvane.exe \
 		NORVANE_TEST_RUNNER="/usr/bin/env $(WINE_ENV) $(abspath tests/wine-run)" \
 		ctest --output-on-failure -j $(JOBS); rc=$$?; env $(WINE_ENV) wineserver -k; \
 		awk '/: Skipped$$/ { getline why; print "skipped on Windows: " why " (" $$1 ")" }' \
 			Testing/Temporary/LastTest.log; exit $$rc
+
+# The Linux build against another build on CROSSCHECK_N generated nodes:
+# exit code, console, NORVANE.LOG and every file left, byte for byte.
+CROSSCHECK_N ?= 2000
+CROSSCHECK_SEED ?= 1
+CROSSCHECK = tests/crosscheck --portable --ref $(BUILD)/norvane -n $(CROSSCHECK_N) --seed $(CROSSCHECK_SEED) -j $(JOBS)
+DOSBUILD ?= build-dos
+
+crosscheck: build wine-prefix
+	@env $(WINE_ENV) $(CROSSCHECK) --runner wine --cand $(WINBUILD)/norvane.exe; rc=$$?; \
+		env $(WINE_ENV) wineserver -k; exit $$rc
+
+crosscheck-dos: build dos
+	@command -v dosbox >/dev/null || { echo "needs DOSBox: apt-get install dosbox" >&2; exit 1; }
+	@$(CROSSCHECK) --runner dosbox --cand $(DOSBUILD)/NORVANE.COM
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -20,6 +20,7 @@ if [ "${1:-build}" = all ]; then
 	command -v man >/dev/null || want man-db
 	command -v dpkg-deb >/dev/null || want dpkg
 	command -v lintian >/dev/null || want lintian
+	command -v python3 >/dev/null || want python3
 	command -v clang++ >/dev/null || want clang
 	# libFuzzer and the sanitizer runtimes for clang.
 	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || want libclang-rt-dev
