@@ -223,11 +223,15 @@ void run(int argc, char **argv)
 int norvane_main(int argc, char **argv)
 {
 	reset_run();
+#ifdef __cpp_exceptions
 	try {
 		run(argc, argv);
 	} catch (const run_end &e) {
 		status = e.code;
 	}
+#else
+	run(argc, argv);
+#endif
 	// The process would end here and close every file it still holds.
 	std::fflush(stdout);
 	close_in(cfg);

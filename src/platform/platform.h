@@ -5,20 +5,29 @@
 #include <cstdint>
 #include <string>
 
+// What one read of a text file takes. On DOS, code, data, heap and stack
+// share one 64 KB segment, and a run holds up to four of these buffers.
+#ifdef NORVANE_DOS
+inline constexpr std::size_t in_buf_size = 512;
+#else
+inline constexpr std::size_t in_buf_size = 4096;
+#endif
+
 // DOS text input: CR dropped, LF ends a line, Ctrl-Z ends the file.
 struct text_in {
 	int fd = -1;
 	std::size_t pos = 0, len = 0;
 	bool eof = false;
 	bool cut_comma = false;	// a comma stood in what the last line lost past line_keep
-	char buf[4096];	// what was read, then a NUL that ends the line scan
+	char buf[in_buf_size];	// what was read, then a NUL that ends the line scan
 };
 
 // More than any record member or list entry holds: the rest of a longer
 // line is dropped as it is read, so no line costs more memory than this.
 inline constexpr std::size_t line_keep = 1024;
 
-// Opens for reading; false when the file cannot be opened.
+// Opens for reading; false when the file cannot be opened or is no regular
+// file (a FIFO, a device, a directory), which is refused without blocking.
 bool open_in(text_in &f, const std::string &path);
 // One physical line into `line`, without its line end, cut at a NUL and
 // after line_keep characters. False when the file was already at its end.
@@ -72,3 +81,6 @@ std::string time_text(std::int32_t t);
 const char *env_path();
 // NORVANE_DROPCASE, or null when it is not set.
 const char *env_dropcase();
+
+// Flushes the console and ends the process with this exit code.
+[[noreturn]] void exit_process(int code);
