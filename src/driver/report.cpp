@@ -43,10 +43,10 @@ void vreport(const char *con, const char *log_body, va_list ap)
 void end_run(int code)
 {
 	status = code;
-#ifdef __cpp_exceptions
+#if __cpp_exceptions
 	throw run_end{code};
 #else
-	close_log();
+	close_run();
 	exit_process(code);
 #endif
 }
