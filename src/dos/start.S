@@ -20,6 +20,17 @@ _start:
 	movw $0x4cff, %ax
 	int $0x21
 1:
+	# Ctrl-C and Ctrl-Break do not end a run half-way: their exit code, 0,
+	# would read as format 0 written. DOS restores both vectors at the exit.
+	movw $0x2523, %ax
+	movw $ignore_break, %dx
+	int $0x21
+	# A critical error (drive not ready, disk write-protected) fails the call
+	# that met it, which the run reports, instead of asking "Abort, Retry,
+	# Fail?" on a node that nobody watches.
+	movw $0x2524, %ax
+	movw $fail_call, %dx
+	int $0x21
 	movl $__stack_top, %esp
 	xorl %ebp, %ebp
 	# .bss is not in the file: it starts as whatever memory held.
@@ -30,6 +41,12 @@ _start:
 	rep stosb
 	calll dos_start		# runs the constructors and main; never returns
 	hlt
+
+ignore_break:
+	iret
+fail_call:
+	movb $3, %al
+	iret
 
 nomem:
 	.ascii "Not enough memory for Norvane\r\n$"
