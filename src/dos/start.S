@@ -7,6 +7,18 @@
 	.globl _start
 _start:
 	cld
+	# DOS 3 or later: file sharing modes, TRUENAME, the exit code.
+	movb $0x30, %ah
+	int $0x21
+	cmpb $3, %al
+	jae 2f
+	movw $olddos, %dx
+	movb $0x09, %ah
+	int $0x21
+	movw $0x4cff, %ax	# exit code 255 on DOS 2
+	int $0x21
+	int $0x20		# DOS 1 has no exit code to give
+2:
 	# The program needs the whole 64 KB segment: the word at PSP:2 is the
 	# first paragraph past the memory DOS gave it.
 	movw 2, %ax
@@ -50,3 +62,5 @@ fail_call:
 
 nomem:
 	.ascii "Not enough memory for Norvane\r\n$"
+olddos:
+	.ascii "Norvane needs DOS 3.3 or later\r\n$"
