@@ -1,5 +1,6 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
 # make bench, make test-windows, make crosscheck, make install, make package.
+# make dos builds NORVANE.COM with plain rules below.
 BUILD ?= build
 WINBUILD ?= build-win
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,8 +13,8 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows run test wine-prefix test-windows crosscheck crosscheck-dos install package sanitize \
-	fuzz-build fuzz bench clean
+.PHONY: all build windows dos run test wine-prefix test-windows crosscheck crosscheck-dos install package \
+	sanitize fuzz-build fuzz bench clean
 
 all: build
 
@@ -41,6 +42,66 @@ windows:
 		-DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WINBUILD) -j $(JOBS) -- --no-print-directory
 
+# NORVANE.COM for DOS (386 or later): the same sources as the other builds with
+# src/platform/dos.cpp and the small runtime in src/dos, compiled by clang as
+# 32-bit code for a 16-bit segment and linked by ld.lld into a tiny-model .COM
+# (code, data, heap and stack in one 64 KB segment; see src/dos/com.ld).
+DOSBUILD ?= build-dos
+DOS_CXX_SRC := $(filter-out %_test.cpp,$(wildcard src/access/*.cpp src/driver/*.cpp src/records/*.cpp \
+	src/writers/*.cpp)) src/platform/shared.cpp src/platform/dos.cpp src/dos/cxxrt.cpp
+DOS_C_SRC := $(wildcard src/dos/*.c)
+DOS_NEWLIB_SRC := $(filter-out %/nano-mallocr.c,$(wildcard src/dos/newlib/*.c))
+DOS_OBJ := $(DOSBUILD)/obj/src/dos/start.o \
+	$(patsubst %,$(DOSBUILD)/obj/%.o,$(basename $(DOS_CXX_SRC) $(DOS_C_SRC) $(DOS_NEWLIB_SRC)))
+# -Oz and -mregparm=3 (arguments in registers; every piece is built with it)
+# take a fifth off the code against -Os, which the heap gets.
+DOS_FLAGS := -m16 -march=i386 -Oz -mregparm=3 -ffreestanding -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables \
+	-fno-unwind-tables -ffunction-sections -fdata-sections -DNORVANE_DOS -MMD -MP
+DOS_WARN := -Wall -Wextra -Wformat=2 -Wshadow -Wconversion -Werror
+DOS_CXXFLAGS := $(DOS_FLAGS) $(DOS_WARN) -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics \
+	-D_GLIBCXX_EXTERN_TEMPLATE=0 -Isrc
+DOS_CFLAGS := $(DOS_FLAGS) $(DOS_WARN) -std=gnu11 -Isrc/dos/newlib
+# The copied newlib sources keep their own style: only what would be a real fault.
+DOS_NEWLIB_CFLAGS := $(DOS_FLAGS) -std=gnu11 -Wall -Wno-unused-variable -Wno-parentheses -Werror -Isrc/dos/newlib
+
+dos:
+	@bash scripts/deps.sh dos
+	@$(MAKE) --no-print-directory -j $(JOBS) $(DOSBUILD)/NORVANE.COM
+
+$(DOSBUILD)/NORVANE.COM: $(DOS_OBJ) src/dos/com.ld
+	@echo "  LINK $@"
+	@ld.lld -m elf_i386 -T src/dos/com.ld --gc-sections --oformat binary -Map $(DOSBUILD)/NORVANE.map \
+		-o $@ $(DOS_OBJ)
+	@ls -l $@ | awk '{ print "  " $$NF ": " $$5 " bytes (at most 65,280)" }'
+	@sh scripts/dos-map.sh $(DOSBUILD)/NORVANE.map
+
+$(DOSBUILD)/obj/%.o: %.cpp
+	@echo "  CXX  $<"
+	@mkdir -p $(dir $@)
+	@clang++ $(DOS_CXXFLAGS) -c $< -o $@
+
+$(DOSBUILD)/obj/src/dos/newlib/%.o: src/dos/newlib/%.c
+	@echo "  CC   $<"
+	@mkdir -p $(dir $@)
+	@clang $(DOS_NEWLIB_CFLAGS) -c $< -o $@
+
+$(DOSBUILD)/obj/src/dos/malloc.o: DOS_CFLAGS := $(DOS_NEWLIB_CFLAGS)
+
+$(DOSBUILD)/obj/%.o: %.c
+	@echo "  CC   $<"
+	@mkdir -p $(dir $@)
+	@clang $(DOS_CFLAGS) -c $< -o $@
+
+$(DOSBUILD)/obj/%.o: %.S
+	@echo "  AS   $<"
+	@mkdir -p $(dir $@)
+	@clang -m16 -c $< -o $@
+
+# The flags live here: a change to them rebuilds every object.
+$(DOS_OBJ): Makefile
+
+-include $(DOS_OBJ:.o=.d)
+
 # The end-to-end suite against norvane.exe under Wine, in a Wine prefix of
 # its own inside the build directory; no display needed.
 WINE_ENV = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= HOME=$(abspath $(WINBUILD))
@@ -64,7 +125,6 @@ test-windows: build wine-prefix
 CROSSCHECK_N ?= 2000
 CROSSCHECK_SEED ?= 1
 CROSSCHECK = tests/crosscheck --portable --ref $(BUILD)/norvane -n $(CROSSCHECK_N) --seed $(CROSSCHECK_SEED) -j $(JOBS)
-DOSBUILD ?= build-dos
 
 crosscheck: build wine-prefix
 	@env $(WINE_ENV) $(CROSSCHECK) --runner wine --cand $(WINBUILD)/norvane.exe; rc=$$?; \
@@ -113,4 +173,4 @@ bench:
 	@bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DOSBUILD)
