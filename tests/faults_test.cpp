@@ -48,6 +48,8 @@ unprivileged as_nobody(node &n)
 TEST(Faults, DropFileCutShortIsDeleted)
 {
 	// A file-size limit stops the write part way, as a full disk would.
+	if (dos_bin())
+		GTEST_SKIP() << "a file-size limit would cut DOSBox's own files, the captured console among them";
 	node n;
 	auto limit = [](rlim_t bytes) {
 		return [bytes] {
