@@ -1,7 +1,8 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
-# make bench, make test-windows, make install, make package.
+# make bench, make test-windows, make test-dos, make install, make package.
 BUILD ?= build
 WINBUILD ?= build-win
+DOSBUILD ?= build-dos
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
@@ -12,7 +13,7 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows run test test-windows install package sanitize fuzz-build fuzz bench clean
+.PHONY: all build windows run test test-windows test-dos install package sanitize fuzz-build fuzz bench clean
 
 all: build
 
@@ -54,6 +55,16 @@ test-windows: build windows
 		NORVANE_TEST_RUNNER="/usr/bin/env $(WINE_ENV) $(abspath tests/wine-run)" \
 		ctest --output-on-failure -j $(JOBS); rc=$$?; env $(WINE_ENV) wineserver -k; \
 		awk '/: Skipped$$/ { getline why; print "skipped on Windows: " why " (" $$1 ")" }' \
+			Testing/Temporary/LastTest.log; exit $$rc
+
+# The end-to-end suite against NORVANE.COM under DOSBox, one DOSBox per run
+# (tests/dosbox-run); no display needed. The unit tests run as in make test.
+test-dos: build dos
+	@command -v dosbox >/dev/null || { echo "needs DOSBox: apt-get install dosbox" >&2; exit 1; }
+	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(DOSBUILD))/NORVANE.COM \
+		NORVANE_TEST_RUNNER=$(abspath tests/dosbox-run) \
+		ctest --output-on-failure -j $(JOBS); rc=$$?; \
+		awk '/: Skipped$$/ { getline why; print "skipped on DOS: " why " (" $$1 ")" }' \
 			Testing/Temporary/LastTest.log; exit $$rc
 
 install: build
