@@ -70,11 +70,14 @@ test-dos: build dos
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The .deb from the native build and the Windows .zip from the cross-build.
-package: build windows
+# The .deb from the native build, the Windows .zip from the cross-build and
+# the DOS .zip around NORVANE.COM.
+package: build windows dos
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@cd $(WINBUILD) && cpack -G ZIP >/dev/null
-	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip
+	@cmake -DGROFF=$$(command -v groff) -DSOURCE=$(CURDIR) -DCOM=$(abspath $(DOSBUILD))/NORVANE.COM \
+		-DOUT=$(abspath $(DOSBUILD)) -P cmake/doszip.cmake
+	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip $(DOSBUILD)/norvane-*-dos.zip
 
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
