@@ -21,6 +21,9 @@ if [ "${1:-build}" = all ]; then
 	command -v dpkg-deb >/dev/null || want dpkg
 	command -v lintian >/dev/null || want lintian
 	command -v clang++ >/dev/null || want clang
+	# NORVANE.COM: clang's 16-bit mode, lld, and DOSBox for make test-dos.
+	command -v ld.lld >/dev/null || want lld
+	command -v dosbox >/dev/null || want dosbox
 	# libFuzzer and the sanitizer runtimes for clang.
 	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || want libclang-rt-dev
 fi
