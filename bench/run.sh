@@ -41,7 +41,9 @@ cases=(
 	"format 5|n5|5|$nv 5 OUT/|no options"
 	"format 4|n4|4|$nv 4 OUT/ ASWAP TLIMIT 30|ASWAP TLIMIT 30"
 	"format 0|n0|0|$nv 0 OUT/ ASWAP TLIMIT 30 SLIMIT 10 RESTRICT 50 CONFS 1 2 3 NODES 1 2 LOCK OPEN|every option, 1000-line LOCK and OPEN lists"
-	"refusal|nr|100|$nv 5 OUT/ OPEN|OPEN, caller not on the list; no target"
+	"refusal|n5|50|$nv 5 OUT/ SLIMIT 9000|SLIMIT 9000, caller below the level"
+	"failure|n5|255|$nv 9 OUT/|format 9, which does not exist"
+	"list refusal|nr|100|$nv 5 OUT/ OPEN|OPEN, caller not on the list; no target"
 	"C floor|n5|0|$b/floor|reads 3 files, writes 52 lines"
 	"cp floor|n5|0|$(command -v cp) DOOR.SYS OUT/DOOR.SYS|cp DOOR.SYS OUT/DOOR.SYS"
 )
@@ -107,6 +109,11 @@ checks=$work/checks
 	if [ -n "${med[format 5]:-}" ]; then
 		verdict "format 5 wall time / C floor" "$(awk -v a="${med[format 5]}" -v f="$floor" 'BEGIN{printf "%.2f", a/f}')" 1.5
 		verdict "format 5 instructions" "${ins[format 5]}" 140000
+		# A door guard turns callers away routinely: that path costs no more than a good one.
+		for end in refusal failure; do
+			[ -n "${ins[$end]:-}" ] && verdict "$end instructions / format 5" \
+				"$(awk -v a="${ins[$end]}" -v f="${ins[format 5]}" 'BEGIN{printf "%.2f", a/f}')" 1.5
+		done
 	fi
 	if [ -n "${med[format 0]:-}" ]; then
 		verdict "lists case wall time / C floor" "$(awk -v a="${med[format 0]}" -v f="$floor" 'BEGIN{printf "%.2f", a/f}')" 2

@@ -14,7 +14,7 @@ namespace {
 
 std::int16_t seclevel()
 {
-	return static_cast<std::int16_t>(read_num(door_sys.seclevel));
+	return read_num16(door_sys.seclevel);
 }
 
 // Whole words only: node 1 is not in " 11 12 ", and an empty node never matches.

@@ -43,7 +43,12 @@ void vreport(const char *con, const char *log_body, va_list ap)
 void end_run(int code)
 {
 	status = code;
+#if __cpp_exceptions
 	throw run_end{code};
+#else
+	close_run();
+	exit_process(code);
+#endif
 }
 
 void report(const char *con, const char *log_body, ...)

@@ -6,11 +6,14 @@
 extern std::int32_t t;	// start of the run; every log record carries its text
 extern int status;	// the exit code the run is about to end with
 
+// What end_run throws in a build with exceptions: the in-process harnesses
+// (tests, fuzzing) catch it in norvane_main and go on with the next run.
 struct run_end {
 	int code;
 };
 
-// Sets `status` and unwinds to main.
+// Every end of a run, good or not, comes here. The program (built without
+// exceptions) closes its files and ends the process with `code`.
 [[noreturn]] void end_run(int code);
 
 // The console text, then, when the log is open, a record of a line feed,

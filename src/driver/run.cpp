@@ -146,15 +146,13 @@ void open_inputs()
 		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
 }
 
-// A good run, the common case, returns rather than throws: in the static
-// build the first throw costs dozens of times the rest of the run.
-void finish()
+[[noreturn]] void finish()
 {
 	bool ok = close_out(doorout);
 	if (!ok)
 		fail(255, "Cannot write output file %s\n", "Cannot write output file %s\n", dropname.c_str());
 	output_open = false;
-	status = outform;
+	end_run(outform);
 }
 
 void reset_run()
@@ -220,19 +218,28 @@ void run(int argc, char **argv)
 	finish();
 }
 
+void close_run()
+{
+	close_in(cfg);
+	close_in(udat);
+	close_in(dsys);
+	close_log();
+}
+
 int norvane_main(int argc, char **argv)
 {
 	reset_run();
+#if __cpp_exceptions
 	try {
 		run(argc, argv);
 	} catch (const run_end &e) {
 		status = e.code;
 	}
-	// The process would end here and close every file it still holds.
+	// As the end of the process would: the console flushed, the files closed.
 	std::fflush(stdout);
-	close_in(cfg);
-	close_in(udat);
-	close_in(dsys);
-	close_log();
+	close_run();
 	return status;
+#else
+	run(argc, argv);
+#endif
 }

@@ -15,8 +15,10 @@ extern bool dropcase;		// NORVANE_DROPCASE=lower: drop files named in lower case
 // The chosen format's file name, in lower case under NORVANE_DROPCASE=lower.
 std::string drop_file();
 
-// The whole run. A good run returns with `status` set to the format number;
-// every other end throws run_end.
-void run(int argc, char **argv);
-// run, caught: the exit code. Globals are reset first, so it may be called again.
+// The whole run; it ends in end_run, a good run with the format number.
+[[noreturn]] void run(int argc, char **argv);
+// Closes the inputs and the log, as the end of the process does.
+void close_run();
+// The run from fresh globals. The program never comes back from it; a build
+// with exceptions gives the exit code back, so it may be called again.
 int norvane_main(int argc, char **argv);

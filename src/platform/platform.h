@@ -18,7 +18,8 @@ struct text_in {
 // line is dropped as it is read, so no line costs more memory than this.
 inline constexpr std::size_t line_keep = 1024;
 
-// Opens for reading; false when the file cannot be opened.
+// Opens for reading; false when the file cannot be opened or is no regular
+// file: a FIFO or a device could keep the run waiting for ever.
 bool open_in(text_in &f, const std::string &path);
 // One physical line into `line`, without its line end, cut at a NUL and
 // after line_keep characters. False when the file was already at its end.
@@ -34,7 +35,8 @@ struct out_file {
 	std::string data;
 };
 
-// Creates or empties `path`, mode 0600 where that has a meaning.
+// Creates or empties `path`, mode 0600 where that has a meaning. A FIFO
+// that nobody reads fails at once rather than waiting for a reader.
 bool create_out(out_file &f, const std::string &path, bool text);
 void out_printf(out_file &f, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void out_write(out_file &f, const void *bytes, std::size_t n);
@@ -64,6 +66,9 @@ void guard_std_streams();
 void con_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void con_write(const std::string &text);
 void clear_screen();
+
+// Flushes the console and ends the process with `code`.
+[[noreturn]] void exit_process(int code);
 
 // Start time of the run and its log text, "Tue Dec 22 04:35:49 2026\n".
 std::int32_t clock_now();

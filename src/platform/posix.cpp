@@ -48,15 +48,26 @@ bool write_all(int fd, const char *p, std::size_t n)
 
 int logfd = -1;
 
+// A FIFO with no reader fails the open with ENXIO instead of waiting for
+// one; once open, writes wait as usual, so a slow reader loses nothing.
+int open_nonblock(const char *path, int flags, mode_t mode)
+{
+	int fd = open(path, flags | O_NONBLOCK, mode);
+	if (fd >= 0)
+		fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+	return fd;
+}
+
 } // namespace
 
 bool open_in(text_in &f, const std::string &path)
 {
-	f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	// Non-blocking, so a FIFO's open returns at once and is then refused.
+	f.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	f.pos = f.len = 0;
 	f.eof = false;
 	struct stat st;
-	if (f.fd >= 0 && fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+	if (f.fd >= 0 && (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode))) {
 		close(f.fd);
 		f.fd = -1;
 	}
@@ -74,7 +85,7 @@ bool create_out(out_file &f, const std::string &path, bool text)
 {
 	f.text = text;
 	f.data.clear();
-	f.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	f.fd = open_nonblock(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 	if (f.fd < 0)
 		return false;
 	struct stat st;
@@ -108,7 +119,7 @@ void discard_out(out_file &f, const std::string &path)
 
 bool open_log(const std::string &path)
 {
-	logfd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+	logfd = open_nonblock(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 	return logfd >= 0;
 }
 
@@ -188,4 +199,10 @@ std::tm local_tm(std::int32_t t)
 	std::tm tm{};
 	localtime_r(&tt, &tm);
 	return tm;
+}
+
+void exit_process(int code)
+{
+	std::fflush(stdout);
+	_exit(code);
 }

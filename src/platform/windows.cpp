@@ -66,6 +66,12 @@ bool open_in(text_in &f, const std::string &path)
 	f.fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 	f.pos = f.len = 0;
 	f.eof = false;
+	// CON, AUX and the like are devices: reading one could wait for ever.
+	struct _stat64 st;
+	if (f.fd >= 0 && (_fstat64(f.fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
+		_close(f.fd);
+		f.fd = -1;
+	}
 	return f.fd >= 0;
 }
 
@@ -216,4 +222,10 @@ std::tm local_tm(std::int32_t t)
 	std::tm tm{};
 	localtime_s(&tm, &tt);
 	return tm;
+}
+
+void exit_process(int code)
+{
+	std::fflush(stdout);
+	ExitProcess(static_cast<UINT>(code));
 }

@@ -31,7 +31,7 @@ void read_dsys(text_in &f)
 	store(d.com_port, next_line(f));
 	store(compt, d.com_port);
 	store(d.baud_rate, next_line(f));
-	baudflag = baud_code(static_cast<std::int32_t>(read_num(d.baud_rate)));
+	baudflag = baud_code(read_num(d.baud_rate));
 	store(d.parity, next_line(f));
 	store(d.node, next_line(f));
 	store(d.dte_rate, next_line(f));
@@ -49,7 +49,7 @@ void read_dsys(text_in &f)
 	store(d.laston, next_line(f));
 	store(d.secsleft, next_line(f));
 	store(d.minleft, next_line(f));
-	minsleft = static_cast<std::int16_t>(read_num(d.minleft));
+	minsleft = read_num16(d.minleft);
 	store(d.grmode, next_line(f));
 	store(d.page_length, next_line(f));
 	store(d.expert_mode, next_line(f));

@@ -26,7 +26,7 @@ std::string_view next_word(const char *&s)
 	return {w, static_cast<std::size_t>(s - w)};
 }
 
-std::int64_t read_num(std::string_view s)
+std::int32_t read_num(std::string_view s)
 {
 	std::size_t i = 0;
 	while (i < s.size() && is_space(s[i]))
@@ -34,10 +34,20 @@ std::int64_t read_num(std::string_view s)
 	bool neg = false;
 	if (i < s.size() && (s[i] == '+' || s[i] == '-'))
 		neg = s[i++] == '-';
-	std::uint64_t v = 0;
-	for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; i++)
-		v = v * 10 + static_cast<std::uint64_t>(s[i] - '0');
+	// Counted as the magnitude, held just past the bound once it gets there.
+	const std::uint32_t lim = neg ? 2147483648u : 2147483647u;
+	std::uint32_t v = 0;
+	for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; i++) {
+		auto d = static_cast<std::uint32_t>(s[i] - '0');
+		v = v > (lim - d) / 10 ? lim : v * 10 + d;
+	}
 	if (neg)
-		v = 0 - v;
-	return static_cast<std::int64_t>(v);
+		return v == 2147483648u ? INT32_MIN : -static_cast<std::int32_t>(v);
+	return static_cast<std::int32_t>(v);
+}
+
+std::int16_t read_num16(std::string_view s)
+{
+	std::int32_t v = read_num(s);
+	return static_cast<std::int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
 }

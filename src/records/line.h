@@ -15,9 +15,11 @@ extern std::string fin;		// the line just read, whole, for every text file
 const std::string &next_line(text_in &f);
 
 // Leading white space, an optional sign, then digits; no digits give 0.
-// The value wraps like the machine's own arithmetic, so callers take the
-// low bits they need of however long a number.
-std::int64_t read_num(std::string_view s);
+// A number past what 32 bits hold stops at the nearer bound: a wrapped one
+// would pass for some other, plausible value.
+std::int32_t read_num(std::string_view s);
+// The same, for a value kept in 16 bits: -32768 to 32767.
+std::int16_t read_num16(std::string_view s);
 
 bool is_space(char c);
 

@@ -85,7 +85,7 @@ TEST(ReadNum, LeadingNumber)
 {
 	struct {
 		const char *text;
-		std::int64_t value;
+		std::int32_t value;
 	} rows[] = {
 		{"45", 45}, {"", 0}, {"abc", 0}, {"  \t 9600", 9600}, {"9600 baud", 9600},
 		{"-5", -5}, {"+7", 7}, {"- 5", 0}, {"007", 7}, {"5X", 5}, {"\v\f\r\n12", 12},
@@ -94,10 +94,23 @@ TEST(ReadNum, LeadingNumber)
 		SCOPED_TRACE(row.text);
 		EXPECT_EQ(read_num(row.text), row.value);
 	}
-	// Low 16 bits of a number too big for them, as minutes left are taken.
-	EXPECT_EQ(static_cast<std::int16_t>(read_num("70000")), 4464);
-	EXPECT_EQ(static_cast<std::int16_t>(read_num("99999999999999999999999")), -1);
-	EXPECT_EQ(static_cast<std::int16_t>(read_num("-32769")), 32767);
+	// Past the bounds a number stops there, however many digits it has.
+	struct {
+		const char *text;
+		std::int32_t n32;
+		std::int16_t n16;
+	} bounds[] = {
+		{"32767", 32767, 32767}, {"32768", 32768, 32767}, {"-32768", -32768, -32768},
+		{"-32769", -32769, -32768}, {"70000", 70000, 32767}, {"2147483647", 2147483647, 32767},
+		{"2147483648", 2147483647, 32767}, {"-2147483648", INT32_MIN, -32768},
+		{"-2147483649", INT32_MIN, -32768}, {"99999999999999999999999", 2147483647, 32767},
+		{"-99999999999999999999999", INT32_MIN, -32768}, {"4294967596", 2147483647, 32767},
+	};
+	for (const auto &row : bounds) {
+		SCOPED_TRACE(row.text);
+		EXPECT_EQ(read_num(row.text), row.n32);
+		EXPECT_EQ(read_num16(row.text), row.n16);
+	}
 }
 
 TEST(Store, CutsToWidthAndTerminates)

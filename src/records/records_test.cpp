@@ -77,7 +77,7 @@ TEST(DoorSys, BaudFlag)
 	} rows[] = {
 		{"300", 1}, {"1200", 2}, {"2400", 0}, {"9600", 3}, {"19200", 4}, {"38400", 5},
 		{"0", 5}, {"", 5}, {"   9600", 3}, {"9600 ARQ", 3}, {"14400", 5}, {"-300", 5},
-		{"4294967596", 1},	// 2^32 + 300: the rate is taken as 32 bits
+		{"4294967596", 5},	// 2^32 + 300 is past 32 bits: no rate of its own, not 300's
 	};
 	for (const auto &row : rows) {
 		SCOPED_TRACE(row.line);
@@ -93,7 +93,7 @@ TEST(DoorSys, MinutesLeft)
 	struct {
 		const char *line;
 		int mins;
-	} rows[] = {{"45", 45}, {"", 0}, {"-5", -5}, {"600", 600}, {"70000", 4464}, {"x", 0}};
+	} rows[] = {{"45", 45}, {"", 0}, {"-5", -5}, {"600", 600}, {"70000", 32767}, {"-40000", -32768}, {"x", 0}};
 	for (const auto &row : rows) {
 		SCOPED_TRACE(row.line);
 		auto lines = base_dsys();

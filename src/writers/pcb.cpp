@@ -30,7 +30,7 @@ void make_pcb()
 {
 	const DSYS_REC &d = door_sys;
 	PCB_REC &p = pcb;
-	auto recnum = static_cast<std::int16_t>(read_num(d.user_number));
+	std::int16_t recnum = read_num16(d.user_number);
 	bool shown_local = local_caller() || read_num(d.baud_rate) == 0;
 	split_name();
 

@@ -15,27 +15,28 @@ std::int32_t clock_secs(const char *time)
 {
 	char twork1[3] = "", junk1[2] = "", twork2[3] = "", junk2[11] = "";
 	std::sscanf(time, "%2s %1s %2s %10s", twork1, junk1, twork2, junk2);
-	auto tcalcm = static_cast<std::int32_t>(read_num(twork2));
-	auto tcalch = static_cast<std::int32_t>(read_num(twork1));
+	std::int32_t tcalcm = read_num(twork2);
+	std::int32_t tcalch = read_num(twork1);
 	return (tcalch * 60 + tcalcm) * 60;
 }
 
 void make_spitfire()
 {
 	const DSYS_REC &d = door_sys;
-	auto recnum = static_cast<std::uint16_t>(read_num(d.user_number));
-	auto bdrte = static_cast<std::uint16_t>(local_caller() ? 0 : read_num(d.baud_rate));
+	// Both in full, as CHAIN.TXT carries the rate: a telnet node's 115200 is no 16-bit number.
+	long recnum = read_num(d.user_number);
+	long bdrte = local_caller() ? 0 : read_num(d.baud_rate);
 	split_name();
 	long doortime = clock_secs(user_dat.door_entered);
 	long leftime = clock_secs(user_dat.call_time);
 	out_printf(doorout,
-		   "%u\n%s\n%s\n%s\n%u\n%c\n%d\n%ld\n%s\n%s\n%s\n%s\n%s\n99\n%ld\n0\n%s\n%s\n%s\n%s\n%s\n%s\n"
+		   "%ld\n%s\n%s\n%s\n%ld\n%c\n%d\n%ld\n%s\n%s\n%s\n%s\n%s\n99\n%ld\n0\n%s\n%s\n%s\n%s\n%s\n%s\n"
 		   "1\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n",
-		   unsigned{recnum},				// 1
+		   recnum,					// 1
 		   d.name,					// 2
 		   d.pword,					// 3
 		   ufnm,					// 4
-		   unsigned{bdrte},				// 5
+		   bdrte,					// 5
 		   compt[3],					// 6
 		   minsleft,					// 7
 		   doortime,					// 8
