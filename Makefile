@@ -1,8 +1,8 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
 # make bench, make test-windows, make test-dos, make install, make package.
+# make dos builds NORVANE.COM with plain rules below.
 BUILD ?= build
 WINBUILD ?= build-win
-DOSBUILD ?= build-dos
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
@@ -13,7 +13,7 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows run test test-windows test-dos install package sanitize fuzz-build fuzz bench clean
+.PHONY: all build windows dos run test test-windows test-dos install package sanitize fuzz-build fuzz bench clean
 
 all: build
 
@@ -40,6 +40,60 @@ windows:
 	@cmake -S . -B $(WINBUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 		-DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WINBUILD) -j $(JOBS) -- --no-print-directory
+
+# NORVANE.COM for DOS (386 or later): the same sources as the other builds with
+# src/platform/dos.cpp and the small runtime in src/dos, compiled by clang as
+# 32-bit code for a 16-bit segment and linked by ld.lld into a tiny-model .COM
+# (code, data, heap and stack in one 64 KB segment; see src/dos/com.ld).
+DOSBUILD ?= build-dos
+DOS_CXX_SRC := $(filter-out %_test.cpp,$(wildcard src/access/*.cpp src/driver/*.cpp src/records/*.cpp \
+	src/writers/*.cpp)) src/platform/shared.cpp src/platform/dos.cpp src/dos/cxxrt.cpp
+DOS_C_SRC := $(wildcard src/dos/*.c)
+DOS_NEWLIB_SRC := $(filter-out %/nano-mallocr.c,$(wildcard src/dos/newlib/*.c))
+DOS_OBJ := $(DOSBUILD)/obj/src/dos/start.o \
+	$(patsubst %,$(DOSBUILD)/obj/%.o,$(basename $(DOS_CXX_SRC) $(DOS_C_SRC) $(DOS_NEWLIB_SRC)))
+DOS_FLAGS := -m16 -march=i386 -Os -ffreestanding -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables \
+	-fno-unwind-tables -ffunction-sections -fdata-sections -DNORVANE_DOS -MMD -MP
+DOS_WARN := -Wall -Wextra -Wformat=2 -Wshadow -Wconversion -Werror
+DOS_CXXFLAGS := $(DOS_FLAGS) $(DOS_WARN) -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics \
+	-D_GLIBCXX_EXTERN_TEMPLATE=0 -Isrc
+DOS_CFLAGS := $(DOS_FLAGS) $(DOS_WARN) -std=gnu11 -Isrc/dos/newlib
+# The copied newlib sources keep their own style: only what would be a real fault.
+DOS_NEWLIB_CFLAGS := $(DOS_FLAGS) -std=gnu11 -Wall -Wno-unused-variable -Wno-parentheses -Werror -Isrc/dos/newlib
+
+dos:
+	@bash scripts/deps.sh dos
+	@$(MAKE) --no-print-directory -j $(JOBS) $(DOSBUILD)/NORVANE.COM
+
+$(DOSBUILD)/NORVANE.COM: $(DOS_OBJ) src/dos/com.ld
+	@echo "  LINK $@"
+	@ld.lld -m elf_i386 -T src/dos/com.ld --gc-sections --oformat binary -Map $(DOSBUILD)/NORVANE.map \
+		-o $@ $(DOS_OBJ)
+	@ls -l $@ | awk '{ print "  " $$NF ": " $$5 " bytes (at most 65,280)" }'
+
+$(DOSBUILD)/obj/%.o: %.cpp
+	@echo "  CXX  $<"
+	@mkdir -p $(dir $@)
+	@clang++ $(DOS_CXXFLAGS) -c $< -o $@
+
+$(DOSBUILD)/obj/src/dos/newlib/%.o: src/dos/newlib/%.c
+	@echo "  CC   $<"
+	@mkdir -p $(dir $@)
+	@clang $(DOS_NEWLIB_CFLAGS) -c $< -o $@
+
+$(DOSBUILD)/obj/src/dos/malloc.o: DOS_CFLAGS := $(DOS_NEWLIB_CFLAGS)
+
+$(DOSBUILD)/obj/%.o: %.c
+	@echo "  CC   $<"
+	@mkdir -p $(dir $@)
+	@clang $(DOS_CFLAGS) -c $< -o $@
+
+$(DOSBUILD)/obj/%.o: %.S
+	@echo "  AS   $<"
+	@mkdir -p $(dir $@)
+	@clang -m16 -c $< -o $@
+
+-include $(DOS_OBJ:.o=.d)
 
 # The end-to-end suite against norvane.exe under Wine, in a Wine prefix of
 # its own inside the build directory; no display needed.
@@ -109,4 +163,4 @@ bench:
 	@bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DOSBUILD)

@@ -5,13 +5,21 @@
 #include <cstdint>
 #include <string>
 
+// What one read of a text file takes. On DOS, code, data, heap and stack
+// share one 64 KB segment, and a run holds up to four of these buffers.
+#ifdef NORVANE_DOS
+inline constexpr std::size_t in_buf_size = 512;
+#else
+inline constexpr std::size_t in_buf_size = 4096;
+#endif
+
 // DOS text input: CR dropped, LF ends a line, Ctrl-Z ends the file.
 struct text_in {
 	int fd = -1;
 	std::size_t pos = 0, len = 0;
 	bool eof = false;
 	bool cut_comma = false;	// a comma stood in what the last line lost past line_keep
-	char buf[4096];	// what was read, then a NUL that ends the line scan
+	char buf[in_buf_size];	// what was read, then a NUL that ends the line scan
 };
 
 // More than any record member or list entry holds: the rest of a longer

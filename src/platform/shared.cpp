@@ -34,7 +34,7 @@ void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
 
 bool dir_sep(char c)
 {
-#ifdef _WIN32
+#if defined(_WIN32) || defined(NORVANE_DOS)
 	return c == '\\' || c == '/';
 #else
 	return c == '/';
@@ -133,7 +133,11 @@ std::string find_on_path(const std::string &name, const char *path_text)
 		if (n > 0) {
 			std::string dir(p, n);
 			if (!dir_sep(dir.back()))
+#ifdef NORVANE_DOS
+				dir += '\\';
+#else
 				dir += '/';
+#endif
 			hit = dos_name(dir + name);
 			if (is_file(hit))
 				return hit;

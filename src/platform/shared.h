@@ -1,4 +1,4 @@
-// What the POSIX and Windows sides of the platform layer have in common.
+// What the POSIX, Windows and DOS sides of the platform layer have in common.
 #pragma once
 
 #include <cstdarg>
@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(NORVANE_DOS)
 inline constexpr char path_sep = ';';	// between the directories of PATH
 #else
 inline constexpr char path_sep = ':';
