@@ -1,6 +1,7 @@
 #include "e2e.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -200,6 +201,14 @@ bool windows_bin()
 bool dos_bin()
 {
 	return bin_ends_in(".COM");
+}
+
+std::string on_disk(std::string name)
+{
+	if (dos_bin())
+		for (char &c : name)
+			c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+	return name;
 }
 
 namespace {

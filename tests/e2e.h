@@ -43,6 +43,10 @@ std::string test_bin();
 bool windows_bin();
 bool dos_bin();
 
+// The name a file the binary creates gets on the host: DOS has one case, its
+// own upper case, whatever case the program asks for.
+std::string on_disk(std::string name);
+
 struct result {
 	int code;		// exit status, or 128 + signal
 	std::string out;	// everything written to standard output, DOS's CR LF as LF

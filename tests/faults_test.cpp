@@ -163,22 +163,23 @@ TEST(Faults, FullDiskUnderDos)
 {
 	if (!dos_bin())
 		GTEST_SKIP() << "a disk image that fills up is mounted by DOSBox only; elsewhere a file-size limit stands in";
-	for (std::size_t free : {0, 1}) {
-		SCOPED_TRACE(std::to_string(free) + " free clusters");
-		node n;
-		// Long texts make the drop file more than the one cluster.
-		for (std::size_t i : {9, 10, 11, 12, 13, 32, 33, 34, 35, 49})
-			n.dsys[i] = std::string(79, 'X');
-		n.put("A.IMG", floppy(free).img);
-		result r = run_norvane(n, {"5", "A:\\"}, "", {{"DOSBOX_FLOPPY", n.path("A.IMG")}});
-		EXPECT_EQ(r.code, 255);
-		EXPECT_EQ(r.out, sign_on("A:\\DOOR.SYS") + "Cannot write output file A:\\DOOR.SYS\n");
-		EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file A:\\DOOR.SYS\r\n");
-		floppy after(0);
-		after.img = n.get("A.IMG");
-		EXPECT_EQ(after.names(), std::vector<std::string>{"FILL       "});
-		EXPECT_EQ(after.free_clusters(), free);
-	}
+	// One cluster is left: DOSBox 0.74 takes a write to a disk with no free
+	// cluster at all for a whole one.
+	const std::size_t free = 1;
+	node n;
+	// Long texts make the drop file more than the one cluster.
+	for (std::size_t i : {9, 10, 11, 12, 13, 32, 33, 34, 35, 49})
+		n.dsys[i] = std::string(79, 'X');
+	n.put("A.IMG", floppy(free).img);
+	result r = run_norvane(n, {"5", "A:\\"}, "", {{"DOSBOX_FLOPPY", n.path("A.IMG")}});
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("A:\\DOOR.SYS") + "Cannot write output file A:\\DOOR.SYS\n");
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file A:\\DOOR.SYS\r\n");
+	// The part that was written is deleted and its cluster free again.
+	floppy after(0);
+	after.img = n.get("A.IMG");
+	EXPECT_EQ(after.names(), std::vector<std::string>{"FILL       "});
+	EXPECT_EQ(after.free_clusters(), free);
 }
 
 TEST(Faults, UnreadableFiles)

@@ -225,7 +225,7 @@ TEST(Run, PathWithoutTrailingSlashRunsIntoTheName)
 	result r = run_norvane(n, {"5", "out"});
 	EXPECT_EQ(r.code, 5);
 	EXPECT_EQ(r.out, sign_on("outDOOR.SYS"));
-	EXPECT_TRUE(n.has("outDOOR.SYS"));
+	EXPECT_TRUE(n.has(on_disk("outDOOR.SYS")));
 	EXPECT_TRUE(n.list().empty());
 }
 
@@ -289,7 +289,8 @@ TEST(Run, NamesAreFoundInAnyCase)
 	n.put("out/door.sys", "stale");
 	result r = run_norvane(n, {"5", "out/"}, "", {}, true);
 	EXPECT_EQ(r.code, 5);
-	EXPECT_EQ(r.out, sign_on("out/door.sys"));
+	// DOS's own lookup has the one name.
+	EXPECT_EQ(r.out, sign_on(dos_bin() ? "out/DOOR.SYS" : "out/door.sys"));
 	EXPECT_EQ(n.list(), std::vector<std::string>{"door.sys"});
 	EXPECT_EQ(n.get("out/door.sys"), expected_dsys(base_dsys(), "2700", "45"));
 	EXPECT_EQ(n.get("norvane.log"), "old\r\n");
@@ -340,6 +341,9 @@ namespace {
 
 TEST(Run, FailedWriteIsAFailure)
 {
+	if (dos_bin())
+		GTEST_SKIP() << "DOSBox buffers its writes to /dev/full and tells DOS they went through "
+				"(FullDiskUnderDos fills a real disk)";
 	node n;
 	if (symlink("/dev/full", n.path("out/DOOR.SYS").c_str()) != 0)
 		GTEST_SKIP() << "cannot make a symlink to /dev/full";
