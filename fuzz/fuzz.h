@@ -90,6 +90,14 @@ inline std::vector<std::string> dos_lines(std::string_view bytes)
 	return lines;
 }
 
+// The number a text starts with, held to lo..hi: strtoll stops at its own
+// bounds, so a number of any length ends up at the nearer one.
+inline long long clamped(const std::string &s, long long lo, long long hi)
+{
+	long long v = std::strtoll(s.c_str(), nullptr, 10);
+	return v < lo ? lo : v > hi ? hi : v;
+}
+
 inline std::string upper(std::string_view s)
 {
 	std::string u(s);

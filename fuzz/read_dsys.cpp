@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
 	must(compt[4] == '\0' && compt == port);
 	std::int16_t code = 5;
-	switch (static_cast<std::int32_t>(read_num(rate))) {
+	switch (clamped(rate, INT32_MIN, INT32_MAX)) {
 	case 300: code = 1; break;
 	case 1200: code = 2; break;
 	case 2400: code = 0; break;
@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	case 19200: code = 4; break;
 	}
 	must(baudflag == code);
-	must(minsleft == static_cast<std::int16_t>(read_num(mins)));
+	must(minsleft == clamped(mins, INT16_MIN, INT16_MAX));
 	return 0;
 }

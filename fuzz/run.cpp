@@ -112,7 +112,7 @@ void check_log()
 // What a caller who got a drop file must have passed.
 void check_admitted()
 {
-	std::int16_t level = static_cast<std::int16_t>(read_num(door_sys.seclevel));
+	long long level = clamped(door_sys.seclevel, INT16_MIN, INT16_MAX);
 	must(alias != 2);
 	must(minsec <= 0 || level >= minsec);
 	must(onesec < 0 || level == onesec);
