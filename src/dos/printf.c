@@ -36,20 +36,23 @@ static void pad(struct out *o, char c, int n)
    16-bit build needs only 32-bit divisions (there is no __udivdi3 there). */
 static unsigned divmod(unsigned long long *v, unsigned base)
 {
-	unsigned long long x = *v, q = 0;
-	unsigned rem = 0;
-	int shift;
-	if ((x >> 32) == 0) {
-		unsigned lo = (unsigned)x;
+	unsigned hi = (unsigned)(*v >> 32), lo = (unsigned)*v;
+	unsigned limb[4], rem = 0;
+	int i;
+	if (hi == 0) {
 		*v = lo / base;
 		return lo % base;
 	}
-	for (shift = 48; shift >= 0; shift -= 16) {
-		unsigned cur = (rem << 16) | (unsigned)((x >> shift) & 0xffffu);
-		q |= (unsigned long long)(cur / base) << shift;
+	limb[0] = hi >> 16;
+	limb[1] = hi & 0xffffu;
+	limb[2] = lo >> 16;
+	limb[3] = lo & 0xffffu;
+	for (i = 0; i < 4; i++) {
+		unsigned cur = (rem << 16) | limb[i];
+		limb[i] = cur / base;
 		rem = cur % base;
 	}
-	*v = q;
+	*v = (unsigned long long)(limb[0] << 16 | limb[1]) << 32 | (limb[2] << 16 | limb[3]);
 	return rem;
 }
 
