@@ -53,6 +53,8 @@ TEST(Package, DosZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
 	const char *runner = std::getenv("NORVANE_TEST_RUNNER");
 	if (!dos_bin() || !runner)
 		GTEST_SKIP() << "the DOS zip needs NORVANE.COM and DOSBox";
+	if (sh("command -v groff >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "groff is missing: no NORVANE.TXT for the DOS zip";
 	node n;
 	ASSERT_EQ(sh("cmake -DGROFF=$(command -v groff) -DSOURCE=" NORVANE_SOURCE " -DCOM=" + test_bin() +
 		     " -DOUT=" + n.path("pkg") + " -P " NORVANE_SOURCE "/cmake/doszip.cmake >" + n.path("zip.log") + " 2>&1"),
