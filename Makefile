@@ -72,6 +72,7 @@ $(DOSBUILD)/NORVANE.COM: $(DOS_OBJ) src/dos/com.ld
 	@ld.lld -m elf_i386 -T src/dos/com.ld --gc-sections --oformat binary -Map $(DOSBUILD)/NORVANE.map \
 		-o $@ $(DOS_OBJ)
 	@ls -l $@ | awk '{ print "  " $$NF ": " $$5 " bytes (at most 65,280)" }'
+	@sh scripts/dos-map.sh $(DOSBUILD)/NORVANE.map
 
 $(DOSBUILD)/obj/%.o: %.cpp
 	@echo "  CXX  $<"

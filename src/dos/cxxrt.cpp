@@ -10,16 +10,28 @@
 
 namespace {
 
-// Only an allocation larger than the segment can fail (or a string past its
-// maximum length, which is the same here): the run ends as any failing run
-// does, its drop file deleted. A second failure inside that ends it at once.
-[[noreturn]] void out_of_memory()
+// The run ends as any failing run does, its drop file deleted. A second
+// failure inside that ends it at once.
+[[noreturn]] void give_up(const char *why)
 {
 	static bool failing;
 	if (failing)
 		exit_process(255);
 	failing = true;
-	fail(255, "Out of memory\n", "Out of memory\n");
+	fail(255, "Norvane cannot go on: %s\n", "Norvane cannot go on: %s\n", why);
+}
+
+// Only an allocation larger than what the segment has left can fail, or a
+// string past its maximum length, which comes to the same here.
+[[noreturn]] void out_of_memory()
+{
+	give_up("out of memory");
+}
+
+// What the library checks and the program never does.
+[[noreturn]] void logic_error()
+{
+	give_up("internal error");
 }
 
 void *allocate(std::size_t n)
@@ -80,22 +92,22 @@ void __throw_length_error(const char *)
 
 void __throw_logic_error(const char *)
 {
-	out_of_memory();
+	logic_error();
 }
 
 void __throw_out_of_range(const char *)
 {
-	out_of_memory();
+	logic_error();
 }
 
 void __throw_out_of_range_fmt(const char *, ...)
 {
-	out_of_memory();
+	logic_error();
 }
 
 void __throw_invalid_argument(const char *)
 {
-	out_of_memory();
+	logic_error();
 }
 
 } // namespace std

@@ -15,7 +15,9 @@
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-zero-length"
 #pragma GCC diagnostic ignored "-Wformat-extra-args"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 
 namespace {
 
@@ -198,7 +200,7 @@ TEST(DosRuntime, StringFunctionsAsTheCLibrary)
 		EXPECT_EQ(nv_strlen(a), std::strlen(a));
 		for (const char *b : texts) {
 			EXPECT_EQ(sign(nv_strcmp(a, b)), sign(std::strcmp(a, b)));
-			for (std::size_t n : {0, 1, 2, 3, 20})
+			for (std::size_t n : {0u, 1u, 2u, 3u, 20u})
 				EXPECT_EQ(sign(nv_strncmp(a, b, n)), sign(std::strncmp(a, b, n)));
 			EXPECT_EQ(nv_strcspn(a, b), std::strcspn(a, b));
 			EXPECT_EQ(nv_strspn(a, b), std::strspn(a, b));

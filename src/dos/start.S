@@ -7,6 +7,18 @@
 	.globl _start
 _start:
 	cld
+	# DOS 3 or later: file sharing modes, TRUENAME, the exit code.
+	movb $0x30, %ah
+	int $0x21
+	cmpb $3, %al
+	jae 2f
+	movw $olddos, %dx
+	movb $0x09, %ah
+	int $0x21
+	movw $0x4cff, %ax	# exit code 255 on DOS 2
+	int $0x21
+	int $0x20		# DOS 1 has no exit code to give
+2:
 	# The program needs the whole 64 KB segment: the word at PSP:2 is the
 	# first paragraph past the memory DOS gave it.
 	movw 2, %ax
@@ -20,6 +32,17 @@ _start:
 	movw $0x4cff, %ax
 	int $0x21
 1:
+	# Ctrl-C and Ctrl-Break do not end a run half-way: their exit code, 0,
+	# would read as format 0 written. DOS restores both vectors at the exit.
+	movw $0x2523, %ax
+	movw $ignore_break, %dx
+	int $0x21
+	# A critical error (drive not ready, disk write-protected) fails the call
+	# that met it, which the run reports, instead of asking "Abort, Retry,
+	# Fail?" on a node that nobody watches.
+	movw $0x2524, %ax
+	movw $fail_call, %dx
+	int $0x21
 	movl $__stack_top, %esp
 	xorl %ebp, %ebp
 	# .bss is not in the file: it starts as whatever memory held.
@@ -31,5 +54,13 @@ _start:
 	calll dos_start		# runs the constructors and main; never returns
 	hlt
 
+ignore_break:
+	iret
+fail_call:
+	movb $3, %al
+	iret
+
 nomem:
 	.ascii "Not enough memory for Norvane\r\n$"
+olddos:
+	.ascii "Norvane needs DOS 3.3 or later\r\n$"
