@@ -1,6 +1,6 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
-# make bench, make test-windows, make install, make package. make dos builds
-# NORVANE.COM with plain rules below.
+# make bench, make test-windows, make test-dos, make install, make package.
+# make dos builds NORVANE.COM with plain rules below.
 BUILD ?= build
 WINBUILD ?= build-win
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -13,7 +13,7 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows dos run test test-windows install package sanitize fuzz-build fuzz bench clean
+.PHONY: all build windows dos run test test-windows test-dos install package sanitize fuzz-build fuzz bench clean
 
 all: build
 
@@ -117,14 +117,27 @@ test-windows: build windows
 		awk '/: Skipped$$/ { getline why; print "skipped on Windows: " why " (" $$1 ")" }' \
 			Testing/Temporary/LastTest.log; exit $$rc
 
+# The end-to-end suite against NORVANE.COM under DOSBox, one DOSBox per run
+# (tests/dosbox-run); no display needed. The unit tests run as in make test.
+test-dos: build dos
+	@command -v dosbox >/dev/null || { echo "needs DOSBox: apt-get install dosbox" >&2; exit 1; }
+	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(DOSBUILD))/NORVANE.COM \
+		NORVANE_TEST_RUNNER=$(abspath tests/dosbox-run) \
+		ctest --output-on-failure -j $(JOBS); rc=$$?; \
+		awk '/: Skipped$$/ { getline why; print "skipped on DOS: " why " (" $$1 ")" }' \
+			Testing/Temporary/LastTest.log; exit $$rc
+
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The .deb from the native build and the Windows .zip from the cross-build.
-package: build windows
+# The .deb from the native build, the Windows .zip from the cross-build and
+# the DOS .zip around NORVANE.COM.
+package: build windows dos
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@cd $(WINBUILD) && cpack -G ZIP >/dev/null
-	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip
+	@cmake -DGROFF=$$(command -v groff) -DSOURCE=$(CURDIR) -DCOM=$(abspath $(DOSBUILD))/NORVANE.COM \
+		-DOUT=$(abspath $(DOSBUILD)) -P cmake/doszip.cmake
+	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip $(DOSBUILD)/norvane-*-dos.zip
 
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
