@@ -1,5 +1,6 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
-# make bench, make test-windows, make crosscheck, make install, make package.
+# make bench, make test-windows, make test-dos, make crosscheck, make install,
+# make package.
 # make dos builds NORVANE.COM with plain rules below.
 BUILD ?= build
 WINBUILD ?= build-win
@@ -13,8 +14,8 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows dos run test wine-prefix test-windows crosscheck crosscheck-dos install package \
-	sanitize fuzz-build fuzz bench clean
+.PHONY: all build windows dos run test wine-prefix test-windows test-dos crosscheck crosscheck-dos \
+	install package sanitize fuzz-build fuzz bench clean
 
 all: build
 
@@ -43,15 +44,15 @@ windows:
 	@cmake --build $(WINBUILD) -j $(JOBS) -- --no-print-directory
 
 # NORVANE.COM for DOS (386 or later): the same sources as the other builds with
-# src/platform/dos.cpp and the small runtime in src/dos, compiled by clang as
+# src/platform/dos.cpp and the small runtime in src/platform/dos, compiled by clang as
 # 32-bit code for a 16-bit segment and linked by ld.lld into a tiny-model .COM
-# (code, data, heap and stack in one 64 KB segment; see src/dos/com.ld).
+# (code, data, heap and stack in one 64 KB segment; see src/platform/dos/com.ld).
 DOSBUILD ?= build-dos
 DOS_CXX_SRC := $(filter-out %_test.cpp,$(wildcard src/access/*.cpp src/driver/*.cpp src/records/*.cpp \
-	src/writers/*.cpp)) src/platform/shared.cpp src/platform/dos.cpp src/dos/cxxrt.cpp
-DOS_C_SRC := $(wildcard src/dos/*.c)
-DOS_NEWLIB_SRC := $(filter-out %/nano-mallocr.c,$(wildcard src/dos/newlib/*.c))
-DOS_OBJ := $(DOSBUILD)/obj/src/dos/start.o \
+	src/writers/*.cpp)) src/platform/shared.cpp src/platform/dos.cpp src/platform/dos/cxxrt.cpp
+DOS_C_SRC := $(wildcard src/platform/dos/*.c)
+DOS_NEWLIB_SRC := $(filter-out %/nano-mallocr.c,$(wildcard src/platform/dos/newlib/*.c))
+DOS_OBJ := $(DOSBUILD)/obj/src/platform/dos/start.o \
 	$(patsubst %,$(DOSBUILD)/obj/%.o,$(basename $(DOS_CXX_SRC) $(DOS_C_SRC) $(DOS_NEWLIB_SRC)))
 # -Oz and -mregparm=3 (arguments in registers; every piece is built with it)
 # take a fifth off the code against -Os, which the heap gets.
@@ -60,17 +61,17 @@ DOS_FLAGS := -m16 -march=i386 -Oz -mregparm=3 -ffreestanding -fno-pic -fno-stack
 DOS_WARN := -Wall -Wextra -Wformat=2 -Wshadow -Wconversion -Werror
 DOS_CXXFLAGS := $(DOS_FLAGS) $(DOS_WARN) -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics \
 	-D_GLIBCXX_EXTERN_TEMPLATE=0 -Isrc
-DOS_CFLAGS := $(DOS_FLAGS) $(DOS_WARN) -std=gnu11 -Isrc/dos/newlib
+DOS_CFLAGS := $(DOS_FLAGS) $(DOS_WARN) -std=gnu11 -Isrc/platform/dos/newlib
 # The copied newlib sources keep their own style: only what would be a real fault.
-DOS_NEWLIB_CFLAGS := $(DOS_FLAGS) -std=gnu11 -Wall -Wno-unused-variable -Wno-parentheses -Werror -Isrc/dos/newlib
+DOS_NEWLIB_CFLAGS := $(DOS_FLAGS) -std=gnu11 -Wall -Wno-unused-variable -Wno-parentheses -Werror -Isrc/platform/dos/newlib
 
 dos:
 	@bash scripts/deps.sh dos
 	@$(MAKE) --no-print-directory -j $(JOBS) $(DOSBUILD)/NORVANE.COM
 
-$(DOSBUILD)/NORVANE.COM: $(DOS_OBJ) src/dos/com.ld
+$(DOSBUILD)/NORVANE.COM: $(DOS_OBJ) src/platform/dos/com.ld
 	@echo "  LINK $@"
-	@ld.lld -m elf_i386 -T src/dos/com.ld --gc-sections --oformat binary -Map $(DOSBUILD)/NORVANE.map \
+	@ld.lld -m elf_i386 -T src/platform/dos/com.ld --gc-sections --oformat binary -Map $(DOSBUILD)/NORVANE.map \
 		-o $@ $(DOS_OBJ)
 	@ls -l $@ | awk '{ print "  " $$NF ": " $$5 " bytes (at most 65,280)" }'
 	@sh scripts/dos-map.sh $(DOSBUILD)/NORVANE.map
@@ -80,12 +81,12 @@ $(DOSBUILD)/obj/%.o: %.cpp
 	@mkdir -p $(dir $@)
 	@clang++ $(DOS_CXXFLAGS) -c $< -o $@
 
-$(DOSBUILD)/obj/src/dos/newlib/%.o: src/dos/newlib/%.c
+$(DOSBUILD)/obj/src/platform/dos/newlib/%.o: src/platform/dos/newlib/%.c
 	@echo "  CC   $<"
 	@mkdir -p $(dir $@)
 	@clang $(DOS_NEWLIB_CFLAGS) -c $< -o $@
 
-$(DOSBUILD)/obj/src/dos/malloc.o: DOS_CFLAGS := $(DOS_NEWLIB_CFLAGS)
+$(DOSBUILD)/obj/src/platform/dos/malloc.o: DOS_CFLAGS := $(DOS_NEWLIB_CFLAGS)
 
 $(DOSBUILD)/obj/%.o: %.c
 	@echo "  CC   $<"
@@ -120,6 +121,16 @@ test-windows: build wine-prefix
 		awk '/: Skipped$$/ { getline why; print "skipped on Windows: " why " (" $$1 ")" }' \
 			Testing/Temporary/LastTest.log; exit $$rc
 
+# The end-to-end suite against NORVANE.COM under DOSBox, one DOSBox per run
+# (tests/dosbox-run); no display needed. The unit tests run as in make test.
+test-dos: build dos
+	@command -v dosbox >/dev/null || { echo "needs DOSBox: apt-get install dosbox" >&2; exit 1; }
+	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(DOSBUILD))/NORVANE.COM \
+		NORVANE_TEST_RUNNER=$(abspath tests/dosbox-run) \
+		ctest --output-on-failure -j $(JOBS); rc=$$?; \
+		awk '/: Skipped$$/ { getline why; print "skipped on DOS: " why " (" $$1 ")" }' \
+			Testing/Temporary/LastTest.log; exit $$rc
+
 # The Linux build against another build on CROSSCHECK_N generated nodes:
 # exit code, console, NORVANE.LOG and every file left, byte for byte.
 CROSSCHECK_N ?= 2000
@@ -137,11 +148,14 @@ crosscheck-dos: build dos
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The .deb from the native build and the Windows .zip from the cross-build.
-package: build windows
+# The .deb from the native build, the Windows .zip from the cross-build and
+# the DOS .zip around NORVANE.COM.
+package: build windows dos
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@cd $(WINBUILD) && cpack -G ZIP >/dev/null
-	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip
+	@cmake -DGROFF=$$(command -v groff) -DSOURCE=$(CURDIR) -DCOM=$(abspath $(DOSBUILD))/NORVANE.COM \
+		-DOUT=$(abspath $(DOSBUILD)) -P cmake/doszip.cmake
+	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip $(DOSBUILD)/norvane-*-dos.zip
 
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,4 +1,4 @@
-# The manual page as plain text with DOS line ends, for the Windows zip.
+# The manual page as plain text with DOS line ends, for the Windows and DOS zips.
 # cmake -DGROFF=... -DIN=norvane.1 -DOUT=norvane.txt -P mantext.cmake
 execute_process(COMMAND ${GROFF} -t -man -Tascii -P-c -P-b -P-u ${IN}
 	OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)

@@ -422,8 +422,8 @@ TEST(Access, NameLists)
 
 TEST(Access, UnreadableNameLists)
 {
-	if (windows_bin())
-		GTEST_SKIP() << "the unreadable list is a Unix socket, which Windows does not see as a file";
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "the unreadable list is a Unix socket, which Windows and DOS do not see as a file";
 	const row rows[] = {
 		{.name = "a LOCK list that cannot be read",
 		 .args = {"LOCK"},

@@ -27,9 +27,9 @@ TEST(Dropcase, EveryFormatIsWrittenUnderItsLowerCaseName)
 		result got = run_norvane(low, {x, "out/"}, "", lower);
 		EXPECT_EQ(got.code, static_cast<int>(i));
 		EXPECT_EQ(got.out, sign_on("out/" + name));
-		EXPECT_EQ(low.list(), std::vector<std::string>{name});
+		EXPECT_EQ(low.list(), std::vector<std::string>{on_disk(name)});
 		// Only the name changes: the same bytes as under the table's name.
-		EXPECT_EQ(low.get("out/" + name), plain.get(std::string("out/") + bbsdrops[i]));
+		EXPECT_EQ(low.get("out/" + on_disk(name)), plain.get(std::string("out/") + bbsdrops[i]));
 	}
 }
 
@@ -49,7 +49,7 @@ TEST(Dropcase, OnlyTheWordLowerInAnyCaseCounts)
 		result got = run_norvane(n, {"5", "out/"}, "", {{"NORVANE_DROPCASE", r.value}});
 		EXPECT_EQ(got.code, 5);
 		EXPECT_EQ(got.out, sign_on(std::string("out/") + r.file));
-		EXPECT_EQ(n.list(), std::vector<std::string>{r.file});
+		EXPECT_EQ(n.list(), std::vector<std::string>{on_disk(r.file)});
 	}
 }
 
@@ -87,7 +87,8 @@ TEST(Dropcase, AnExistingFileInAnotherCase)
 		n.put("out/door.sys", "stale\r\n");
 		result got = run_norvane(n, {"5", "out/"});
 		EXPECT_EQ(got.code, 5);
-		EXPECT_EQ(got.out, sign_on("out/door.sys"));
+		// DOS's own lookup has the one name.
+		EXPECT_EQ(got.out, sign_on(dos_bin() ? "out/DOOR.SYS" : "out/door.sys"));
 		EXPECT_EQ(n.list(), std::vector<std::string>{"door.sys"});
 		EXPECT_EQ(n.get("out/door.sys"), fresh);
 	}
@@ -98,7 +99,7 @@ TEST(Dropcase, AnExistingFileInAnotherCase)
 		result got = run_norvane(n, {"5", "out/"}, "", lower);
 		EXPECT_EQ(got.code, 5);
 		EXPECT_EQ(got.out, sign_on("out/door.sys"));
-		if (windows_bin()) {
+		if (windows_bin() || dos_bin()) {
 			// One name, one file: it is the one written.
 			EXPECT_EQ(n.list(), (std::vector<std::string>{"DOOR.SYS"}));
 			EXPECT_EQ(n.get("out/DOOR.SYS"), fresh);
@@ -117,7 +118,7 @@ TEST(Dropcase, OutputIntoTheNodeDirectory)
 	result got = run_norvane(n, {"5", "./"}, "", lower);
 	std::string bbs = crlf(base_dsys());
 	EXPECT_EQ(n.get("DOOR.SYS"), bbs);
-	if (windows_bin()) {
+	if (windows_bin() || dos_bin()) {
 		EXPECT_EQ(got.code, 255);
 		EXPECT_EQ(got.out, "\n\nOutput file ./door.sys is the BBS's own DOOR.SYS - not overwritten\n");
 		EXPECT_FALSE(n.has("door.sys"));

@@ -1,6 +1,7 @@
 #include "e2e.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -135,10 +136,11 @@ struct command {
 	std::vector<char *> argv, envp;
 
 	command(const std::vector<std::string> &a, const std::string &path_env,
-		const std::map<std::string, std::string> &env)
-		: args(runner()), envs{"PATH=" + path_env, "TZ=UTC"}
+		const std::map<std::string, std::string> &env, bool native = false)
+		: args(native ? std::vector<std::string>{NORVANE_BIN} : runner()), envs{"PATH=" + path_env, "TZ=UTC"}
 	{
-		args.push_back(test_bin());
+		if (!native)
+			args.push_back(test_bin());
 		args.insert(args.end(), a.begin(), a.end());
 		for (const auto &[k, v] : env)
 			envs.push_back(k + "=" + v);
@@ -164,22 +166,58 @@ std::string test_bin()
 	return bin && *bin ? bin : NORVANE_BIN;
 }
 
-bool windows_bin()
+namespace {
+
+bool bin_ends_in(const char *ext)
 {
 	std::string bin = test_bin();
-	return bin.size() > 4 && bin.compare(bin.size() - 4, 4, ".exe") == 0;
+	return bin.size() > 4 && bin.compare(bin.size() - 4, 4, ext) == 0;
 }
 
-result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env,
-		   const std::map<std::string, std::string> &env, bool keep_inputs,
-		   const std::function<void()> &in_child)
+// DOS ends every console line in CR LF. The tests expect LF, so CR LF is
+// read as LF and a bare LF is marked, which no expected text matches.
+std::string console_of(std::string out)
 {
-	if (!keep_inputs)
-		n.write_inputs();
+	if (!dos_bin())
+		return out;
+	std::string lf;
+	for (std::size_t i = 0; i < out.size(); i++) {
+		if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')
+			continue;
+		if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r'))
+			lf += "<LF without CR>";
+		lf += out[i];
+	}
+	return lf;
+}
+
+} // namespace
+
+bool windows_bin()
+{
+	return bin_ends_in(".exe");
+}
+
+bool dos_bin()
+{
+	return bin_ends_in(".COM");
+}
+
+std::string on_disk(std::string name)
+{
+	if (dos_bin())
+		for (char &c : name)
+			c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+	return name;
+}
+
+namespace {
+
+result run_one(node &n, const command &c, const std::function<void()> &in_child)
+{
 	int fds[2];
 	if (pipe(fds) != 0)
 		throw std::runtime_error("pipe failed");
-	command c(args, path_env, env);
 
 	pid_t pid = fork();
 	if (pid == 0) {
@@ -204,6 +242,24 @@ result run_norvane(node &n, const std::vector<std::string> &args, const std::str
 	waitpid(pid, &st, 0);
 	r.code = exit_code(st);
 	return r;
+}
+
+} // namespace
+
+result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env,
+		   const std::map<std::string, std::string> &env, bool keep_inputs,
+		   const std::function<void()> &in_child)
+{
+	if (!keep_inputs)
+		n.write_inputs();
+	result r = run_one(n, command(args, path_env, env), in_child);
+	r.out = console_of(r.out);
+	return r;
+}
+
+result run_native(node &n, const std::vector<std::string> &args, const std::string &path_env)
+{
+	return run_one(n, command(args, path_env, {}, true), {});
 }
 
 std::vector<result> run_together(node &n, const std::vector<std::vector<std::string>> &runs,
@@ -242,7 +298,7 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 		std::ifstream f(con + "/" + std::to_string(i), std::ios::binary);
 		std::ostringstream s;
 		s << f.rdbuf();
-		results.push_back({exit_code(st), s.str()});
+		results.push_back({exit_code(st), console_of(s.str())});
 	}
 	fs::remove_all(con);
 	return results;

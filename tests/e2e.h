@@ -35,16 +35,21 @@ struct node {
 	std::string path(const std::string &name) const { return dir + "/" + name; }
 };
 
-// The binary under test: NORVANE_TEST_BIN when set (norvane.exe under Wine),
-// else the one built beside the tests.
+// The binary under test: NORVANE_TEST_BIN when set (norvane.exe under Wine,
+// NORVANE.COM under DOSBox), else the one built beside the tests.
 std::string test_bin();
-// True when that binary is the Windows one: the few tests that cannot hold
-// there skip with their reason, and Windows differences get their own.
+// True when that binary is the Windows one, or the DOS one: the few tests
+// that cannot hold there skip with their reason, and differences get their own.
 bool windows_bin();
+bool dos_bin();
+
+// The name a file the binary creates gets on the host: DOS has one case, its
+// own upper case, whatever case the program asks for.
+std::string on_disk(std::string name);
 
 struct result {
 	int code;		// exit status, or 128 + signal
-	std::string out;	// everything written to standard output
+	std::string out;	// everything written to standard output, DOS's CR LF as LF
 };
 
 // Runs norvane in the node directory with these arguments (argv[1] on) and
@@ -54,6 +59,10 @@ struct result {
 result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env = "",
 		   const std::map<std::string, std::string> &env = {}, bool keep_inputs = false,
 		   const std::function<void()> &in_child = {});
+
+// The native build beside the tests, run directly on the node's files as
+// they stand: what the binary under test is compared with.
+result run_native(node &n, const std::vector<std::string> &args, const std::string &path_env = "");
 
 // Starts one norvane per argument list at the same moment, all in the one
 // node directory (inputs as they stand), and waits for them all.

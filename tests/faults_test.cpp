@@ -48,6 +48,8 @@ unprivileged as_nobody(node &n)
 TEST(Faults, DropFileCutShortIsDeleted)
 {
 	// A file-size limit stops the write part way, as a full disk would.
+	if (dos_bin())
+		GTEST_SKIP() << "a file-size limit would cut DOSBox's own files, the captured console among them";
 	node n;
 	auto limit = [](rlim_t bytes) {
 		return [bytes] {
@@ -75,6 +77,109 @@ TEST(Faults, DropFileCutShortIsDeleted)
 		EXPECT_EQ(r.out, sign_on(drop) + "Cannot write output file " + drop + "\n");
 		EXPECT_EQ(m.list(), std::vector<std::string>{});
 	}
+}
+
+// A 1.44 MB FAT12 floppy whose one file leaves `free` clusters of 512
+// bytes, for DOSBox to mount as A: (DOSBOX_FLOPPY): a disk that really fills.
+struct floppy {
+	static constexpr std::size_t sector = 512, sectors = 2880, fat_at = 1, fat_sectors = 9;
+	static constexpr std::size_t root_at = fat_at + 2 * fat_sectors, data_at = root_at + 14;
+	static constexpr std::size_t clusters = sectors - data_at;
+	std::string img = std::string(sectors * sector, '\0');
+
+	explicit floppy(std::size_t free)
+	{
+		img.replace(0, 11, "\xeb\x3c\x90NORVANE ");
+		put16(11, sector);
+		img[13] = 1;	// sectors per cluster
+		put16(14, 1);	// reserved sectors
+		img[16] = 2;	// FATs
+		put16(17, 224);	// root entries
+		put16(19, sectors);
+		img[21] = '\xf0';
+		put16(22, fat_sectors);
+		put16(24, 18);	// sectors per track
+		put16(26, 2);	// heads
+		img.replace(510, 2, "\x55\xaa");
+		set_fat(0, 0xff0);
+		set_fat(1, 0xfff);
+		std::size_t used = clusters - free;
+		for (std::size_t k = 2; k < used + 2; k++)
+			set_fat(k, k + 1 < used + 2 ? static_cast<unsigned>(k + 1) : 0xfff);
+		std::size_t e = root_at * sector;
+		img.replace(e, 11, "FILL       ");
+		img[e + 11] = 0x20;
+		put16(e + 26, 2);
+		put16(e + 28, static_cast<unsigned>(used * sector & 0xffff));
+		put16(e + 30, static_cast<unsigned>(used * sector >> 16));
+	}
+
+	void put16(std::size_t at, std::size_t v)
+	{
+		img[at] = static_cast<char>(v & 0xff);
+		img[at + 1] = static_cast<char>(v >> 8 & 0xff);
+	}
+
+	unsigned byte(std::size_t at) const { return static_cast<unsigned char>(img[at]); }
+
+	// Entry k of both FATs, 12 bits packed two to three bytes.
+	void set_fat(std::size_t k, unsigned v)
+	{
+		for (std::size_t copy = 0; copy < 2; copy++) {
+			std::size_t at = (fat_at + copy * fat_sectors) * sector + k * 3 / 2;
+			unsigned pair = byte(at) | byte(at + 1) << 8;
+			pair = k & 1 ? (pair & 0x000f) | v << 4 : (pair & 0xf000) | v;
+			put16(at, pair);
+		}
+	}
+
+	unsigned fat(std::size_t k) const
+	{
+		std::size_t at = fat_at * sector + k * 3 / 2;
+		unsigned pair = byte(at) | byte(at + 1) << 8;
+		return k & 1 ? pair >> 4 : pair & 0xfff;
+	}
+
+	std::size_t free_clusters() const
+	{
+		std::size_t n = 0;
+		for (std::size_t k = 2; k < clusters + 2; k++)
+			n += fat(k) == 0;
+		return n;
+	}
+
+	// The names in the root directory, deleted ones left out.
+	std::vector<std::string> names() const
+	{
+		std::vector<std::string> v;
+		for (std::size_t e = root_at * sector; e < data_at * sector && img[e]; e += 32)
+			if (byte(e) != 0xe5)
+				v.push_back(img.substr(e, 11));
+		return v;
+	}
+};
+
+TEST(Faults, FullDiskUnderDos)
+{
+	if (!dos_bin())
+		GTEST_SKIP() << "a disk image that fills up is mounted by DOSBox only; elsewhere a file-size limit stands in";
+	// One cluster is left: DOSBox 0.74 takes a write to a disk with no free
+	// cluster at all for a whole one.
+	const std::size_t free = 1;
+	node n;
+	// Long texts make the drop file more than the one cluster.
+	for (std::size_t i : {9, 10, 11, 12, 13, 32, 33, 34, 35, 49})
+		n.dsys[i] = std::string(79, 'X');
+	n.put("A.IMG", floppy(free).img);
+	result r = run_norvane(n, {"5", "A:\\"}, "", {{"DOSBOX_FLOPPY", n.path("A.IMG")}});
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("A:\\DOOR.SYS") + "Cannot write output file A:\\DOOR.SYS\n");
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file A:\\DOOR.SYS\r\n");
+	// The part that was written is deleted and its cluster free again.
+	floppy after(0);
+	after.img = n.get("A.IMG");
+	EXPECT_EQ(after.names(), std::vector<std::string>{"FILL       "});
+	EXPECT_EQ(after.free_clusters(), free);
 }
 
 TEST(Faults, UnreadableFiles)

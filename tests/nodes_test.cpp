@@ -44,6 +44,8 @@ std::string lf(std::string s)
 
 TEST(Nodes, FortyEightAtOnceShareOneLog)
 {
+	if (dos_bin())
+		GTEST_SKIP() << "DOS runs one program at a time";
 	node n;
 	n.write_inputs();
 	struct want {

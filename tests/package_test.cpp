@@ -1,4 +1,5 @@
-// The .deb as a sysop gets it: unpacked into a scratch root, its binary run on the example node.
+// The packages as a sysop gets them: the .deb unpacked into a scratch root,
+// the DOS zip into C:\NORVANE, and each binary run on the example node.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +45,40 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	EXPECT_EQ(n.get("node1/console"), sign_on("out/DOOR.SYS"));
 	// The example's seconds are its minutes times 60, so the 52 lines come back unchanged.
 	EXPECT_EQ(n.get("node1/out/DOOR.SYS"), n.get("node1/DOOR.SYS"));
+}
+
+// The zip's NORVANE.CFG is found along PATH from the node, as DOOR.BAT has it.
+TEST(Package, DosZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
+{
+	const char *runner = std::getenv("NORVANE_TEST_RUNNER");
+	if (!dos_bin() || !runner)
+		GTEST_SKIP() << "the DOS zip needs NORVANE.COM and DOSBox";
+	if (sh("command -v groff >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "groff is missing: no NORVANE.TXT for the DOS zip";
+	node n;
+	ASSERT_EQ(sh("cmake -DGROFF=$(command -v groff) -DSOURCE=" NORVANE_SOURCE " -DCOM=" + test_bin() +
+		     " -DOUT=" + n.path("pkg") + " -P " NORVANE_SOURCE "/cmake/doszip.cmake >" + n.path("zip.log") + " 2>&1"),
+		  0)
+		<< n.get("zip.log");
+	n.mkdir("NORVANE");
+	ASSERT_EQ(sh("cd " + n.path("NORVANE") + " && cmake -E tar xf ../pkg/norvane-2.01-dos.zip"), 0);
+	for (const char *f : {"NORVANE.COM", "NORVANE.TXT", "NORVANE.CFG", "DOOR.BAT", "NODE1/DOOR.SYS",
+			      "NODE1/USERINFO.DAT", "NODE1/NORVANE.CFG"})
+		EXPECT_TRUE(n.has(std::string("NORVANE/") + f)) << f;
+	EXPECT_EQ(n.get("NORVANE/NORVANE.COM"), read_file(test_bin()));
+	std::string manual = n.get("NORVANE/NORVANE.TXT");
+	EXPECT_NE(manual.find("NORVANE(1)"), std::string::npos);
+	for (std::size_t at = 0; (at = manual.find('\n', at)) != std::string::npos; at++)
+		ASSERT_TRUE(at > 0 && manual[at - 1] == '\r') << "NORVANE.TXT has a line without CR at " << at;
+
+	n.remove("NORVANE/NODE1/NORVANE.CFG");
+	n.mkdir("NORVANE/NODE1/OUT");
+	EXPECT_EQ(sh("cd " + n.path("NORVANE/NODE1") + " && env -i PATH=" + n.path("NORVANE") + " " + runner + " " +
+		     n.path("NORVANE/NORVANE.COM") + " 5 OUT/ >" + n.path("console")),
+		  5);
+	EXPECT_EQ(n.get("console"), crlf({"Norvane - version 2.01", "Drop file converter and door guard for Wildcat! nodes",
+					  "", "Wildcat DOOR.SYS and USERINFO.DAT found", "", "Output file will be: OUT/DOOR.SYS "}));
+	EXPECT_EQ(n.get("NORVANE/NODE1/OUT/DOOR.SYS"), n.get("NORVANE/NODE1/DOOR.SYS"));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ mode_t mode_of(const node &n, const std::string &name)
 
 TEST(Platform, DropFileIsPrivate)
 {
-	if (windows_bin())
+	if (windows_bin() || dos_bin())
 		GTEST_SKIP() << "no file modes there: the drop file's access follows its directory";
 	node n;
 	n.put("out/DOOR.SYS", "old\r\n");
@@ -28,14 +28,14 @@ TEST(Platform, DropFileIsPrivate)
 	EXPECT_EQ(mode_of(n, "new/DOOR.SYS"), 0600u);
 }
 
-// A backslash separates directories on Windows only; elsewhere it is part of the name.
+// A backslash separates directories on Windows and DOS only; elsewhere it is part of the name.
 TEST(Platform, BackslashInTheOutputPath)
 {
 	node n;
 	result r = run_norvane(n, {"5", "out\\"});
 	EXPECT_EQ(r.code, 5);
 	EXPECT_EQ(r.out, sign_on("out\\DOOR.SYS"));
-	if (windows_bin()) {
+	if (windows_bin() || dos_bin()) {
 		EXPECT_EQ(n.list(), std::vector<std::string>{"DOOR.SYS"});
 	} else {
 		EXPECT_EQ(n.list(), std::vector<std::string>{});

@@ -164,8 +164,8 @@ TEST(Run, Format5WritesTheFull52Lines)
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS"));
 	EXPECT_EQ(n.get("out/DOOR.SYS"), expected_dsys(base_dsys(), "2700", "45"));
 	EXPECT_EQ(n.get("NORVANE.LOG"), "");
-	if (windows_bin())
-		GTEST_SKIP() << "the drop file's mode: no file modes on Windows";
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "the drop file's mode: no file modes on Windows or DOS";
 	struct stat st;
 	ASSERT_EQ(stat(n.path("out/DOOR.SYS").c_str(), &st), 0);
 	EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -174,8 +174,8 @@ TEST(Run, Format5WritesTheFull52Lines)
 // A drop file left by an earlier door open is rewritten readable by its owner only.
 TEST(Run, OldDropFileEndsWithOwnerOnlyMode)
 {
-	if (windows_bin())
-		GTEST_SKIP() << "the drop file's mode: no file modes on Windows";
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "the drop file's mode: no file modes on Windows or DOS";
 	for (mode_t old : {0644, 0666, 0600, 04600}) {
 		SCOPED_TRACE(old);
 		node n;
@@ -225,7 +225,7 @@ TEST(Run, PathWithoutTrailingSlashRunsIntoTheName)
 	result r = run_norvane(n, {"5", "out"});
 	EXPECT_EQ(r.code, 5);
 	EXPECT_EQ(r.out, sign_on("outDOOR.SYS"));
-	EXPECT_TRUE(n.has("outDOOR.SYS"));
+	EXPECT_TRUE(n.has(on_disk("outDOOR.SYS")));
 	EXPECT_TRUE(n.list().empty());
 }
 
@@ -250,6 +250,9 @@ TEST(Run, OutputThatIsTheBbsDoorSysIsRefused)
 		SCOPED_TRACE(path);
 		node n;
 		std::string arg = path;
+		// Under DOSBox the node is C:\, which has no parent.
+		if (arg == "../" && dos_bin())
+			continue;
 		if (arg == "../")
 			arg = "../" + n.dir.substr(n.dir.rfind('/') + 1) + "/";
 		std::string dropname = arg + "DOOR.SYS";
@@ -286,7 +289,8 @@ TEST(Run, NamesAreFoundInAnyCase)
 	n.put("out/door.sys", "stale");
 	result r = run_norvane(n, {"5", "out/"}, "", {}, true);
 	EXPECT_EQ(r.code, 5);
-	EXPECT_EQ(r.out, sign_on("out/door.sys"));
+	// DOS's own lookup has the one name.
+	EXPECT_EQ(r.out, sign_on(dos_bin() ? "out/DOOR.SYS" : "out/door.sys"));
 	EXPECT_EQ(n.list(), std::vector<std::string>{"door.sys"});
 	EXPECT_EQ(n.get("out/door.sys"), expected_dsys(base_dsys(), "2700", "45"));
 	EXPECT_EQ(n.get("norvane.log"), "old\r\n");
@@ -337,6 +341,9 @@ namespace {
 
 TEST(Run, FailedWriteIsAFailure)
 {
+	if (dos_bin())
+		GTEST_SKIP() << "DOSBox buffers its writes to /dev/full and tells DOS they went through "
+				"(FullDiskUnderDos fills a real disk)";
 	node n;
 	if (symlink("/dev/full", n.path("out/DOOR.SYS").c_str()) != 0)
 		GTEST_SKIP() << "cannot make a symlink to /dev/full";

@@ -19,11 +19,11 @@ std::vector<std::string> many(std::vector<std::string> lines, std::size_t count)
 }
 
 // The run gets a few MB of address space and must do with them. The
-// sanitizers reserve far more for themselves, and so does Wine, so there it
-// runs unbounded.
+// sanitizers reserve far more for themselves, and so do Wine and DOSBox, so
+// there it runs unbounded (NORVANE.COM has its 64 KB segment and no more).
 void few_mb()
 {
-	if (windows_bin())
+	if (windows_bin() || dos_bin())
 		return;
 #ifndef NORVANE_SANITIZED
 	struct rlimit rl = {16 << 20, 16 << 20};
@@ -139,6 +139,8 @@ TEST(Sizes, TenThousandWordCommandLines)
 {
 	if (windows_bin())
 		GTEST_SKIP() << "a Windows command line holds at most 32,767 characters";
+	if (dos_bin())
+		GTEST_SKIP() << "a DOS command line holds at most 126 characters";
 	auto words = [](std::function<std::string(int)> word) {
 		std::vector<std::string> args = {"5", "out/"};
 		for (int i = 0; i < 10000; i++)

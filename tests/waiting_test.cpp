@@ -19,7 +19,7 @@ void deadline()
 
 TEST(Waiting, InputsThatAreNoRegularFiles)
 {
-	if (windows_bin())
+	if (windows_bin() || dos_bin())
 		GTEST_SKIP() << "FIFOs and /dev/zero are POSIX files";
 	struct row {
 		const char *file;
@@ -63,7 +63,7 @@ TEST(Waiting, InputsThatAreNoRegularFiles)
 
 TEST(Waiting, DropFileThatIsAFifo)
 {
-	if (windows_bin())
+	if (windows_bin() || dos_bin())
 		GTEST_SKIP() << "FIFOs are POSIX files";
 	node n;
 	n.write_inputs();
@@ -98,7 +98,7 @@ TEST(Waiting, DropFileThatIsAFifo)
 
 TEST(Waiting, LogThatIsAFifo)
 {
-	if (windows_bin())
+	if (windows_bin() || dos_bin())
 		GTEST_SKIP() << "FIFOs are POSIX files";
 	node n;
 	n.write_inputs();

@@ -1,6 +1,6 @@
 // The DOS build's C runtime, built here under nv_ names, against the host's
 // C library: formatted output and input, the string functions, the heap.
-#include "dos/rt.h"
+#include "platform/dos/rt.h"
 
 #include <gtest/gtest.h>
 
