@@ -64,6 +64,7 @@ bool file_exists(const std::string &name);
 // case-insensitive match in byte order, else `path` unchanged.
 std::string dos_name(const std::string &path);
 // The current directory, then each PATH directory in order; "" when not found.
+// Blanks in `name` count for nothing, as on DOS.
 std::string find_on_path(const std::string &name, const char *path_text);
 bool same_file(const std::string &a, const std::string &b);
 

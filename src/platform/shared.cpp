@@ -119,10 +119,18 @@ void out_write(out_file &f, const void *bytes, std::size_t n)
 		f.data.append(static_cast<const char *>(bytes), n);
 }
 
-std::string find_on_path(const std::string &name, const char *path_text)
+std::string find_on_path(const std::string &given, const char *path_text)
 {
 	// A name that holds a path of its own is never searched for.
-	if (name.empty() || name.find_first_of("/\\:") != std::string::npos)
+	if (given.empty() || given.find_first_of("/\\:") != std::string::npos)
+		return "";
+	// DOS takes blanks in a name for padding, so door number "7 " finds
+	// LOCKDOOR.7 there; here too, or a LOCK list would be passed over.
+	std::string name;
+	for (char c : given)
+		if (c != ' ')
+			name += c;
+	if (name.empty())
 		return "";
 	std::string hit = dos_name(name);
 	if (is_file(hit))
