@@ -28,6 +28,10 @@ mknode n5
 mknode n4
 mknode n0
 mknode nr
+# The refusal and the failure get nodes of their own: a refusal deletes the
+# drop file, and format 5 would then pay for creating it anew every round.
+mknode ns
+mknode nf
 # Door 7: 1000 callers barred, none of them a prefix of JOHN DOE; 1000 admitted,
 # JOHN DOE the last of them.
 for i in $(seq 1 1000); do printf 'BARRED CALLER %04d\r\n' "$i"; done >"$work/n0/LOCKDOOR.7"
@@ -41,8 +45,8 @@ cases=(
 	"format 5|n5|5|$nv 5 OUT/|no options"
 	"format 4|n4|4|$nv 4 OUT/ ASWAP TLIMIT 30|ASWAP TLIMIT 30"
 	"format 0|n0|0|$nv 0 OUT/ ASWAP TLIMIT 30 SLIMIT 10 RESTRICT 50 CONFS 1 2 3 NODES 1 2 LOCK OPEN|every option, 1000-line LOCK and OPEN lists"
-	"refusal|n5|50|$nv 5 OUT/ SLIMIT 9000|SLIMIT 9000, caller below the level"
-	"failure|n5|255|$nv 9 OUT/|format 9, which does not exist"
+	"refusal|ns|50|$nv 5 OUT/ SLIMIT 9000|SLIMIT 9000, caller below the level"
+	"failure|nf|255|$nv 9 OUT/|format 9, which does not exist"
 	"list refusal|nr|100|$nv 5 OUT/ OPEN|OPEN, caller not on the list; no target"
 	"C floor|n5|0|$b/floor|reads 3 files, writes 52 lines"
 	"cp floor|n5|0|$(command -v cp) DOOR.SYS OUT/DOOR.SYS|cp DOOR.SYS OUT/DOOR.SYS"
