@@ -5,6 +5,7 @@
 #include "platform/shared.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -297,16 +298,11 @@ std::tm local_tm(std::int32_t t)
 	tm.tm_min = static_cast<int>(secs / 60 % 60);
 	tm.tm_sec = static_cast<int>(secs % 60);
 	tm.tm_wday = static_cast<int>((days + 4) % 7);
+	auto leap_year = [](int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); };
 	int year = 1970;
-	for (;;) {
-		bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-		std::uint32_t n = leap ? 366 : 365;
-		if (days < n)
-			break;
+	for (std::uint32_t n; days >= (n = leap_year(year) ? 366 : 365); year++)
 		days -= n;
-		year++;
-	}
-	bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+	bool leap = leap_year(year);
 	tm.tm_yday = static_cast<int>(days);
 	int mon = 0;
 	for (; mon < 11; mon++) {
@@ -321,9 +317,8 @@ std::tm local_tm(std::int32_t t)
 	return tm;
 }
 
+// The runtime's exit flushes the console and ends through INT 21h 4Ch.
 void exit_process(int code)
 {
-	std::fflush(stdout);
-	asm volatile("int $0x21" : : "a"(0x4c00u | static_cast<std::uint8_t>(code)));
-	__builtin_unreachable();
+	std::exit(code);
 }

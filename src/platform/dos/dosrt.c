@@ -129,7 +129,7 @@ char *getenv(const char *name)
 	if (seg == 0)
 		return 0;
 	while (off < 0x8000 && env_byte(seg, off) != 0) {
-		unsigned start = off, k = 0;
+		unsigned k = 0;
 		while (k < nlen && env_byte(seg, off) == (unsigned char)name[k]) {
 			off++;
 			k++;
@@ -152,7 +152,6 @@ char *getenv(const char *name)
 			}
 			return value;
 		}
-		(void)start;
 		while (env_byte(seg, off) != 0)
 			off++;
 		off++;
