@@ -121,6 +121,8 @@ void check_admitted()
 	must(timelim <= 0 || minsleft <= timelim);
 	const std::string door = user_dat.door_number;
 	const std::string lock = "LOCKDOOR." + door, open = "OPENDOOR." + door;
+	// LOCK admits nobody whose door number names no list.
+	must(!twitck || door.find_first_not_of(" \t\n\v\f\r") != std::string::npos);
 	must(!twitck || !fs::exists(lock) || !listed(slurp(lock), user_dat.name));
 	must(!openck || (fs::exists(open) && listed(slurp(open), user_dat.name)));
 }

@@ -44,6 +44,7 @@ struct row {
 	std::map<int, std::string> drop = {};		// the drop file's lines that differ from DOOR.SYS
 	std::string path = "";				// PATH, of directories in the node directory
 	std::vector<std::string> sockets = {};		// names that exist but cannot be opened
+	std::size_t udat_lines = 18;			// USERINFO.DAT cut to its first lines
 };
 
 // A name that exists but that no open can read, even for root.
@@ -65,6 +66,7 @@ void check(const row &r)
 		n.dsys[static_cast<std::size_t>(i - 1)] = text;
 	for (const auto &[i, text] : r.udat)
 		n.udat[static_cast<std::size_t>(i - 1)] = text;
+	n.udat.resize(r.udat_lines);
 	for (const auto &[name, bytes] : r.files) {
 		std::filesystem::create_directories(std::filesystem::path(n.path(name)).parent_path());
 		n.put(name, bytes);
@@ -269,6 +271,7 @@ TEST(Access, NameLists)
 	const std::string admitted = "OPEN Processed - JOHN DOE permitted access to this door.\n";
 	const std::string rejected = "OPEN processed - caller name not found in OPEN table - rejected\n";
 	const std::string long_name(79, 'A');
+	const std::string no_number = "USERINFO.DAT holds no door number - LOCK cannot be checked\n";
 	const row rows[] = {
 		{.name = "no LOCK list: noted, and the door opens",
 		 .args = {"LOCK"},
@@ -341,6 +344,26 @@ TEST(Access, NameLists)
 		 .console = so + barred,
 		 .log = rec(barred),
 		 .path = "bin"},
+		// No door number, no list to choose: the caller is turned away, not let in.
+		{.name = "USERINFO.DAT ends before the door number",
+		 .args = {"LOCK"},
+		 .files = {{"LOCKDOOR.7", "JOHN DOE\r\n"}},
+		 .code = 255,
+		 .console = so + no_number,
+		 .log = rec(no_number),
+		 .udat_lines = 13},
+		{.name = "an empty USERINFO.DAT",
+		 .args = {"LOCK"},
+		 .code = 255,
+		 .console = so + no_number,
+		 .log = rec(no_number),
+		 .udat_lines = 0},
+		{.name = "a door number of blanks",
+		 .args = {"TLIMIT", "30", "LOCK"},
+		 .udat = {{14, " \t "}},
+		 .code = 255,
+		 .console = so + "TLIMIT processed - caller has 30 minutes for door\n" + no_number,
+		 .log = rec(no_number)},
 		{.name = "a door number that is a path finds no list",
 		 .args = {"LOCK"},
 		 .udat = {{14, "d/7"}},
@@ -407,6 +430,12 @@ TEST(Access, NameLists)
 		 .files = {{"OPENDOOR.7", list_of(1200, 1000, "JOHN")}},
 		 .console = so + admitted,
 		 .log = rec(admitted)},
+		{.name = "no door number and OPEN",
+		 .args = {"OPEN"},
+		 .udat = {{14, ""}},
+		 .code = 255,
+		 .console = so + "Cannot find OPENDOOR. in DOS path - caller not permitted to use door\n",
+		 .log = rec("Cannot find OPENDOOR. in DOS path - caller not permitted to use door\n")},
 		{.name = "a door number that is a path finds no OPEN list",
 		 .args = {"OPEN"},
 		 .udat = {{14, "../"}},

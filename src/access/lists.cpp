@@ -1,5 +1,6 @@
 #include "access/lists.h"
 
+#include <algorithm>
 #include <string>
 
 #include "driver/report.h"
@@ -46,6 +47,11 @@ bool on_list(std::string_view line, std::string_view name)
 
 void check_lock()
 {
+	// Without a door number no list can be chosen: let nobody in unchecked.
+	std::string_view number = user_dat.door_number;
+	if (std::all_of(number.begin(), number.end(), is_space))
+		fail(255, "USERINFO.DAT holds no door number - LOCK cannot be checked\n",
+		     "USERINFO.DAT holds no door number - LOCK cannot be checked\n");
 	std::string twitfile = std::string("LOCKDOOR.") + user_dat.door_number;
 	std::string twf = find_on_path(twitfile, env_path());
 	if (twf.empty()) {
