@@ -219,14 +219,28 @@ TEST(Run, Format5KeepsEmptyAndOddMembersAsLines)
 	EXPECT_EQ(std::count(want.begin(), want.end(), '\n'), 52);
 }
 
+// The name is appended as typed; a directory of the path's name is pointed out,
+// since the door would start on whatever older drop file lies inside it.
 TEST(Run, PathWithoutTrailingSlashRunsIntoTheName)
 {
+	const std::string sep = windows_bin() || dos_bin() ? "\\" : "/";
+	const std::string note = "Note: out is a directory - end the path with " + sep + " to write into it\n";
 	node n;
+	n.put("out/DOOR.SYS", "older\r\n");
 	result r = run_norvane(n, {"5", "out"});
 	EXPECT_EQ(r.code, 5);
-	EXPECT_EQ(r.out, sign_on("outDOOR.SYS"));
-	EXPECT_TRUE(n.has(on_disk("outDOOR.SYS")));
-	EXPECT_TRUE(n.list().empty());
+	EXPECT_EQ(r.out, sign_on("outDOOR.SYS") + note);
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\n" + note.substr(0, note.size() - 1) + "\r\n");
+	EXPECT_EQ(n.get(on_disk("outDOOR.SYS")), crlf(n.dsys));
+	EXPECT_EQ(n.get("out/DOOR.SYS"), "older\r\n");
+
+	// No such directory: nothing to point out.
+	node m;
+	r = run_norvane(m, {"2", "d"});
+	EXPECT_EQ(r.code, 2);
+	EXPECT_EQ(r.out, sign_on("dCHAIN.TXT"));
+	EXPECT_EQ(m.get("NORVANE.LOG"), "");
+	EXPECT_TRUE(m.has(on_disk("dCHAIN.TXT")));
 }
 
 TEST(Run, OlderDropFile)

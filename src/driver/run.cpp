@@ -111,12 +111,17 @@ void create_output(const char *path)
 	output_open = true;
 }
 
-void sign_on()
+void sign_on(const char *path)
 {
 	con_printf("%s - version 2.01\n", progname);
 	con_printf("Drop file converter and door guard for Wildcat! nodes\n");
 	con_printf("\nWildcat DOOR.SYS and USERINFO.DAT found\n");
 	con_printf("\nOutput file will be: %s \n", dropname.c_str());
+	// The file goes beside that directory, as typed, while the door may
+	// start on an older one inside it.
+	if (*path && !ends_in_sep(path) && is_dir(path))
+		report("Note: %s is a directory - end the path with %c to write into it\n",
+		       "Note: %s is a directory - end the path with %c to write into it\n", path, sep_char);
 }
 
 // A DOOR.SYS that is only this run's own new output is no BBS file.
@@ -207,7 +212,7 @@ void run(int argc, char **argv)
 	read_dropcase();
 	clear_screen();
 	create_output(argv[2]);
-	sign_on();
+	sign_on(argv[2]);
 	open_inputs();
 	read_cfg(cfg);
 	read_udat(udat);

@@ -250,6 +250,12 @@ bool is_file(const std::string &path)
 	return attributes(path, attr) && !(attr & 0x10);
 }
 
+bool is_dir(const std::string &path)
+{
+	std::uint32_t attr;
+	return attributes(path, attr) && (attr & 0x10);
+}
+
 // DOS's own lookup ignores case: the name as given finds the file.
 std::string dos_name(const std::string &path)
 {

@@ -60,6 +60,16 @@ void log_append(const std::string &text);
 void close_log();
 
 bool file_exists(const std::string &name);
+// A directory of that name, such as an output path typed without its separator.
+bool is_dir(const std::string &path);
+// The separator a directory's name ends with in a path: `\` on DOS and
+// Windows, where `/` and a drive's `:` end one as well.
+#if defined(_WIN32) || defined(NORVANE_DOS)
+inline constexpr char sep_char = '\\';
+#else
+inline constexpr char sep_char = '/';
+#endif
+bool ends_in_sep(const std::string &path);
 // The name as it stands in its directory: the exact name, else the first
 // case-insensitive match in byte order, else `path` unchanged.
 std::string dos_name(const std::string &path);

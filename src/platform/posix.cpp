@@ -172,6 +172,12 @@ bool is_file(const std::string &path)
 	return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool is_dir(const std::string &path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool same_file(const std::string &a, const std::string &b)
 {
 	struct stat sa, sb;

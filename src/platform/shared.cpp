@@ -196,3 +196,12 @@ const char *env_dropcase()
 {
 	return std::getenv("NORVANE_DROPCASE");
 }
+
+bool ends_in_sep(const std::string &path)
+{
+#if defined(_WIN32) || defined(NORVANE_DOS)
+	if (!path.empty() && path.back() == ':')
+		return true;
+#endif
+	return !path.empty() && dir_sep(path.back());
+}

@@ -163,6 +163,12 @@ bool is_file(const std::string &path)
 	return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool is_dir(const std::string &path)
+{
+	DWORD a = GetFileAttributesA(path.c_str());
+	return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // Names are case-insensitive here already: this only finds the case the
 // name has on disk, so messages show an existing door.sys as it stands.
 std::string dos_name(const std::string &path)
