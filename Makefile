@@ -32,8 +32,14 @@ run: build
 	@echo "--- $(BUILD)/example/out/DOOR.SYS (CR LF shown as \$$) ---"
 	@cat -A $(BUILD)/example/out/DOOR.SYS | sed 's/\^M\$$$$/$$/'
 
+# Why each test that could not run here was skipped, from ctest's log:
+# the DOS- and Windows-only tests run under make test-dos and make test-windows.
+skipped = awk -v where='$(1)' '/: Skipped$$/ { getline why; getline name; \
+	sub(/^\[  SKIPPED \] /, "", name); sub(/ \(.*/, "", name); \
+	print "skipped " where ": " name ": " why }' Testing/Temporary/LastTest.log
+
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS); rc=$$?; $(call skipped,on Linux); exit $$rc
 
 # norvane.exe for 64-bit Windows, cross-built with MinGW-w64.
 windows:
@@ -118,8 +124,7 @@ test-windows: build wine-prefix
 	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(WINBUILD))/norvane.exe \
 		NORVANE_TEST_RUNNER="/usr/bin/env $(WINE_ENV) $(abspath tests/wine-run)" \
 		ctest --output-on-failure -j $(JOBS); rc=$$?; env $(WINE_ENV) wineserver -k; \
-		awk '/: Skipped$$/ { getline why; print "skipped on Windows: " why " (" $$1 ")" }' \
-			Testing/Temporary/LastTest.log; exit $$rc
+		$(call skipped,on Windows); exit $$rc
 
 # The end-to-end suite against NORVANE.COM under DOSBox, one DOSBox per run
 # (tests/dosbox-run); no display needed. The unit tests run as in make test.
@@ -127,9 +132,7 @@ test-dos: build dos
 	@command -v dosbox >/dev/null || { echo "needs DOSBox: apt-get install dosbox" >&2; exit 1; }
 	@cd $(BUILD) && NORVANE_TEST_BIN=$(abspath $(DOSBUILD))/NORVANE.COM \
 		NORVANE_TEST_RUNNER=$(abspath tests/dosbox-run) \
-		ctest --output-on-failure -j $(JOBS); rc=$$?; \
-		awk '/: Skipped$$/ { getline why; print "skipped on DOS: " why " (" $$1 ")" }' \
-			Testing/Temporary/LastTest.log; exit $$rc
+		ctest --output-on-failure -j $(JOBS); rc=$$?; $(call skipped,on DOS); exit $$rc
 
 # The Linux build against another build on CROSSCHECK_N generated nodes:
 # exit code, console, NORVANE.LOG and every file left, byte for byte.
@@ -162,7 +165,7 @@ package: build windows dos
 sanitize:
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) -- --no-print-directory
-	@cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS); rc=$$?; $(call skipped,under the sanitizers); exit $$rc
 
 fuzz-build:
 	@bash scripts/deps.sh build
