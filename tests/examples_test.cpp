@@ -4,6 +4,7 @@
 // which every build must convert to the native build's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -429,6 +430,48 @@ TEST(Examples, BatchFileGoesBackToTheNodesDrive)
 	EXPECT_NE(o.out.find("chess opened\n"), std::string::npos) << o.out;
 	EXPECT_EQ(m.disk.get("DOORS/CHESS/NODE3/DOOR.SYS"), admitted_dsys());
 	EXPECT_EQ(m.here(), "D:\\NODE3\r\n");
+}
+
+// A line without the blanks and tabs it is indented with.
+std::string unindented(const std::string &l)
+{
+	std::size_t at = l.find_first_not_of(" \t");
+	return at == std::string::npos ? "" : l.substr(at);
+}
+
+// The README quotes both examples: each line it shows is in the file, in
+// that order ("..." stands for the lines it leaves out).
+TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
+{
+	const std::string readme = read_file((fs::path(NORVANE_SOURCE) / "README.md").string());
+	const struct {
+		const char *heading, *file;
+	} quotes[] = {
+		{"### From a DOS batch file\n", "DOOR.BAT"},
+		{"### From a shell script on a Linux BBS\n", "door.sh"},
+	};
+	for (const auto &q : quotes) {
+		SCOPED_TRACE(q.file);
+		std::size_t at = readme.find(q.heading);
+		ASSERT_NE(at, std::string::npos);
+		std::istringstream section(readme.substr(at, readme.find("\n#", at + 1) - at));
+		std::vector<std::string> shown, lines;
+		for (std::string l; std::getline(section, l);)
+			if (l.rfind("    ", 0) == 0)
+				shown.push_back(unindented(l));
+		std::istringstream file(replaced(example(q.file, nullptr), "\r\n", "\n"));
+		for (std::string l; std::getline(file, l);)
+			lines.push_back(unindented(l));
+		EXPECT_GT(shown.size(), 20u);
+		auto it = lines.begin();
+		for (const std::string &l : shown) {
+			if (l == "...")
+				continue;
+			it = std::find(it, lines.end(), l);
+			ASSERT_NE(it, lines.end()) << "not in " << q.file << ", or not in this order: " << l;
+			++it;
+		}
+	}
 }
 
 // The example node converted by the binary under test and by the native

@@ -28,8 +28,8 @@ REM 0 to 7: the drop file is written (5 here).
 IF NOT EXIST %DOORDRV%%DOORDIR%\NODE%1\DOOR.SYS GOTO FAILED
 %DOORDRV%
 CD %DOORDIR%
-REM The door is told where this node's DOOR.SYS is. A door that is itself
-REM a batch file is started with CALL (CALL CHESS.BAT), or this one ends.
+REM The door is told where this node's DOOR.SYS is.
+REM A door that is a batch file needs CALL (CALL CHESS.BAT) to come back.
 CHESS.EXE NODE%1\DOOR.SYS
 %NODEDRV%
 CD %NODEDIR%
