@@ -4,9 +4,11 @@
 // which every build must convert to the native build's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "e2e.h"
 
@@ -68,23 +70,106 @@ const row rows[] = {
 	 nullptr, 255},
 };
 
-// The caller of the row in a node directory, and the door's own directory.
-void set_up(node &n, const row &r)
+const char *const setup_failed = "Door setup failed: the sysop will find why in NORVANE.LOG.\n";
+
+// A second caller, for a second node: MARY JONES, shown as Queen Bee.
+void mary(node &n)
 {
-	r.setup(n);
-	n.write_inputs();
-	if (n.cfg.empty())
-		n.remove("NORVANE.CFG");
-	n.mkdir("chess");
+	n.dsys[9] = n.udat[0] = "MARY JONES";
+	n.dsys[35] = n.udat[14] = "Queen Bee";
 }
 
-// An example's text with the row's option words in place of the shipped ones.
-std::string with_words(const std::string &example, const row &r)
+// The drop file the admitted caller's door gets: the alias in line 10.
+std::string admitted_dsys()
 {
-	return r.words ? replaced(example, shipped_words, r.words) : example;
+	std::vector<std::string> lines = base_dsys();
+	lines[9] = "Night Owl";
+	lines[35] = "JOHN DOE";
+	return crlf(lines);
+}
+
+// Line n (from 1) of a file, without its CR LF; "" past its end.
+std::string line_of(const std::string &file, int n)
+{
+	std::istringstream in(file);
+	std::string l;
+	for (int i = 0; i < n; i++)
+		if (!std::getline(in, l))
+			return "";
+	if (!l.empty() && l.back() == '\r')
+		l.pop_back();
+	return l;
+}
+
+// An example edited for this test's machine. An edit that finds nothing to
+// change fails the test, so none goes stale unseen.
+std::string edited(const std::string &s, const std::string &from, const std::string &to)
+{
+	EXPECT_NE(s.find(from), std::string::npos) << from;
+	return replaced(s, from, to);
 }
 
 const fs::path examples = fs::path(NORVANE_SOURCE) / "doc" / "examples";
+
+// An example's text with the row's option words in place of the shipped ones.
+std::string example(const char *name, const char *words)
+{
+	std::string s = read_file((examples / name).string());
+	return words ? edited(s, shipped_words, words) : s;
+}
+
+// Seats the caller of n's vectors on a node as the examples' comments have
+// it: DOOR.SYS and USERINFO.DAT in the node's directory, NORVANE.CFG and the
+// LOCK and OPEN lists in Norvane's.
+void seat(node &n, const std::string &node_dir, const std::string &norvane_dir)
+{
+	n.write_inputs();
+	if (n.cfg.empty())
+		n.remove("NORVANE.CFG");
+	n.mkdir(node_dir);
+	n.mkdir(norvane_dir);
+	for (const char *f : {"DOOR.SYS", "USERINFO.DAT"})
+		fs::rename(n.path(f), n.path(node_dir + "/" + f));
+	for (const char *f : {"NORVANE.CFG", "LOCKDOOR.7", "OPENDOOR.7"})
+		if (n.has(f))
+			fs::rename(n.path(f), n.path(norvane_dir + "/" + f));
+}
+
+// A Linux BBS below one directory, as door.sh lays it out: norvane/ with
+// NORVANE.CFG and the lists, the door in doors/chess/, and the BBS's node
+// directories nodeN/.
+struct linux_bbs {
+	node home;
+
+	linux_bbs()
+	{
+		// The door names its caller from line 10 of the drop file it is given.
+		home.mkdir("doors/chess");
+		home.put("doors/chess/chess", "#!/bin/sh\necho \"chess opened for $(sed -n 10p \"$1\" | tr -d '\\r')\"\n");
+		fs::permissions(home.path("doors/chess/chess"), fs::perms::owner_all);
+	}
+	void seat(int k) { ::seat(home, "nodes/node" + std::to_string(k), "norvane"); }
+	std::string script(const char *words = nullptr) const
+	{
+		std::string s = edited(example("door.sh", words), "NORVANE=/bbs/norvane", "NORVANE=" + home.path("norvane"));
+		return edited(s, "DOOR=/bbs/doors/chess", "DOOR=" + home.path("doors/chess"));
+	}
+	// The script run by the BBS in node k's directory as "door.sh k" (or
+	// with no number); the caller sees its standard output and error alike.
+	outcome open(int k, const std::string &script, const std::string &path, bool numbered = true) const
+	{
+		home.put("door.sh", script);
+		return shell("cd " + home.path("nodes/node" + std::to_string(k)) + " && env -i PATH=" + path + " sh " +
+			     home.path("door.sh") + (numbered ? " " + std::to_string(k) : "") + " 2>&1");
+	}
+	std::string console(int k) const { return home.get("doors/chess/node" + std::to_string(k) + "/console.log"); }
+};
+
+// PATH with the native build on it.
+std::string native_path()
+{
+	return fs::path(test_bin()).parent_path().string() + ":/usr/bin:/bin";
+}
 
 TEST(Examples, ShellScriptBranchesOnTheExitCode)
 {
@@ -92,79 +177,299 @@ TEST(Examples, ShellScriptBranchesOnTheExitCode)
 		GTEST_SKIP() << "door.sh is for Linux BBSes";
 	for (const row &r : rows) {
 		SCOPED_TRACE(r.name);
-		node n;
-		set_up(n, r);
-		// The door reads its lower-case drop file: line 10 is the caller's name.
-		n.put("chess/chess", "#!/bin/sh\necho \"chess opened for $(sed -n 10p door.sys | tr -d '\\r')\"\n");
-		fs::permissions(n.path("chess/chess"), fs::perms::owner_all);
-		std::string bin = fs::path(test_bin()).parent_path().string();
-		n.put("door.sh", with_words(read_file((examples / "door.sh").string()), r));
-		outcome o = shell("cd " + n.dir + " && env -i PATH=" + bin + ":/usr/bin:/bin DOOR=" + n.path("chess") +
-				  " sh door.sh");
-		EXPECT_NE(o.out.find(std::string(r.says) + "\n"), std::string::npos) << o.out;
+		linux_bbs b;
+		r.setup(b.home);
+		b.seat(3);
+		outcome o = b.open(3, b.script(r.words), native_path());
+		// The caller sees the script's own line, Norvane's go to the node's log.
+		EXPECT_EQ(o.out, std::string(r.says) + "\n");
+		EXPECT_EQ(o.code, r.code < 8 ? 0 : r.code);
+		std::string log = b.console(3);
+		EXPECT_EQ(log.rfind("Norvane - version 2.01\n", 0), 0u) << log;
+		if (r.code == 90) {
+			EXPECT_NE(log.find("\nLOCK Processed - JOHN DOE barred access to this door.\n"), std::string::npos)
+				<< log;
+		}
+		if (r.code < 8)
+			EXPECT_EQ(b.home.get("doors/chess/node3/door.sys"), admitted_dsys());
+		else
+			EXPECT_EQ(b.home.list("doors/chess/node3"), std::vector<std::string>{"console.log"});
+	}
+}
+
+TEST(Examples, ShellScriptGivesEachNodeItsOwnDropFile)
+{
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "door.sh is for Linux BBSes";
+	linux_bbs b;
+	b.seat(1);
+	mary(b.home);
+	b.seat(2);
+	// The sysop's output directory with its own / gets no second one.
+	std::string script = edited(b.script(), "OUT=$DOOR/node$1\n", "OUT=$DOOR/node$1/\n");
+	EXPECT_EQ(b.open(1, script, native_path()).out, "chess opened for Night Owl\n");
+	EXPECT_EQ(b.open(2, script, native_path()).out, "chess opened for Queen Bee\n");
+	for (int k : {1, 2}) {
+		std::string dir = b.home.path("doors/chess/node" + std::to_string(k) + "/");
+		EXPECT_NE(b.console(k).find("\nOutput file will be: " + dir + "door.sys \n"), std::string::npos)
+			<< b.console(k);
+	}
+	EXPECT_EQ(line_of(b.home.get("doors/chess/node1/door.sys"), 10), "Night Owl");
+	EXPECT_EQ(line_of(b.home.get("doors/chess/node2/door.sys"), 10), "Queen Bee");
+	// A BBS that names no node gets no directory shared by every node.
+	outcome none = b.open(1, script, native_path(), false);
+	EXPECT_EQ(none.out, "Door setup failed: door.sh needs the node number (door.sh 3).\n");
+	EXPECT_EQ(none.code, 255);
+	EXPECT_EQ(b.home.list("doors/chess"), (std::vector<std::string>{"chess", "node1", "node2"}));
+}
+
+// The last caller's drop file is still in the door's node directory and
+// norvane never runs: the door must not start on that file.
+TEST(Examples, ShellScriptStartsNoDoorWithoutANewDropFile)
+{
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "door.sh is for Linux BBSes";
+	const struct {
+		const char *name;
+		fs::perms perms;
+	} norvanes[] = {
+		{"norvane not executable", fs::perms::owner_read | fs::perms::owner_write},
+		{"a norvane that ends at once with 0", fs::perms::owner_all},
+	};
+	for (const auto &stub : norvanes) {
+		SCOPED_TRACE(stub.name);
+		linux_bbs b;
+		b.seat(3);
+		b.home.mkdir("doors/chess/node3");
+		b.home.put("doors/chess/node3/door.sys", crlf(base_dsys()));
+		b.home.put("norvane/norvane", "#!/bin/sh\nexit 0\n");
+		fs::permissions(b.home.path("norvane/norvane"), stub.perms);
+		outcome o = b.open(3, b.script(), "/usr/bin:/bin");
+		EXPECT_EQ(o.out, setup_failed);
+		EXPECT_FALSE(b.home.has("doors/chess/node3/door.sys"));
+	}
+}
+
+// DOOR.BAT's machine: NORVANE holds NORVANE.CFG and the lists (and
+// NORVANE.COM), DOORS\CHESS the door and DOOR.BAT with a directory per
+// node, BBS\NODEn each node's own files, BBS\BBS.BAT the BBS opening the
+// door. Under DOSBox the test's directory is drive C: and DOOR.BAT runs as
+// shipped; under Wine's cmd it is a directory on Z:, DOOR.BAT's drives and
+// directories are edited to match and its door is an ECHO of the caller's
+// name.
+struct dos_bbs {
+	node disk;
+	bool dos = dos_bin();
+
+	dos_bbs()
+	{
+		disk.mkdir("DOORS/CHESS");
+		disk.mkdir("NORVANE");
+		if (dos) {
+			disk.put("NORVANE/NORVANE.COM", read_file(test_bin()));
+			// A DOS program of 27 bytes that prints "chess opened" (INT 21h
+			// function 9) and exits. DOS runs a file without the MZ mark as a
+			// .COM, whatever its name.
+			disk.put("DOORS/CHESS/CHESS.EXE", "\xb4\x09\xba\x0c\x01\xcd\x21\xb8\x00\x4c\xcd\x21"
+							  "chess opened\r\n$"s);
+			// And one that ends with 5, as a run that wrote format 5 does.
+			disk.put("SET5.COM", "\xb8\x05\x4c\xcd\x21");
+		}
+	}
+	// The machine's top directory as DOS names it.
+	std::string root() const { return dos ? "C:" : "Z:" + replaced(disk.dir, "/", "\\"); }
+	void seat(int k)
+	{
+		::seat(disk, "BBS/NODE" + std::to_string(k), "NORVANE");
+		disk.mkdir("DOORS/CHESS/NODE" + std::to_string(k));
+	}
+	std::string door_bat(const char *words = nullptr) const
+	{
+		std::string bat = example("DOOR.BAT", words);
+		if (dos)
+			return bat;
+		std::string dir = replaced(disk.dir, "/", "\\");
+		bat = edited(bat, "SET NODEDRV=C:", "SET NODEDRV=Z:");
+		bat = edited(bat, "SET NODEDIR=\\", "SET NODEDIR=" + dir + "\\");
+		bat = edited(bat, "SET DOORDRV=C:", "SET DOORDRV=Z:");
+		bat = edited(bat, "SET DOORDIR=\\", "SET DOORDIR=" + dir + "\\");
+		return edited(bat, "CHESS.EXE NODE%1\\DOOR.SYS",
+			      "SET WHO=\r\nFOR /F \"skip=9 delims=\" %%L IN (NODE%1\\DOOR.SYS) DO IF NOT DEFINED WHO SET WHO=%%L\r\n"
+			      "ECHO chess opened for %WHO%");
+	}
+	// A line of BBS.BAT that leaves ERRORLEVEL 5 behind.
+	std::string errorlevel_5() const { return dos ? "C:\\SET5" : "CMD /C EXIT 5"; }
+	// The line of BBS.BAT that opens the door for a node: CALL under cmd.
+	// DOSBox's CALL does not come back from a batch file inside COMMAND /C,
+	// so there a COMMAND /C of its own runs it; DOS keeps one current
+	// directory for all programs, so BBS.BAT still sees where DOOR.BAT left it.
+	std::string open(const std::string &k) const
+	{
+		return (dos ? "%COMSPEC% /C " : "CALL ") + root() + "\\DOORS\\CHESS\\DOOR.BAT" + (k.empty() ? "" : " " + k);
+	}
+	// Runs BBS.BAT of these lines, which then writes its current directory
+	// to HERE.TXT; the console as LF lines. Without Norvane, NORVANE.COM is
+	// gone or norvane.exe is not on the PATH.
+	outcome run(const std::vector<std::string> &lines, bool with_norvane = true) const
+	{
+		std::string bat = "@ECHO OFF\r\n";
+		for (const std::string &l : lines)
+			bat += l + "\r\n";
+		disk.put("BBS/BBS.BAT", bat + "CD >" + root() + "\\HERE.TXT\r\n");
+		std::string path = disk.path("NORVANE");
+		if (dos && !with_norvane)
+			disk.remove("NORVANE/NORVANE.COM");
+		if (!dos)
+			path = (with_norvane ? fs::path(test_bin()).parent_path().string() + ":" : "") + path + ":/usr/bin:/bin";
+		outcome o = shell("cd " + disk.dir + " && env -i PATH=" + path + " " + std::getenv("NORVANE_TEST_RUNNER") +
+				  (dos ? " BBS/BBS.BAT" : " cmd /c BBS\\\\BBS.BAT"));
+		o.out = replaced(o.out, "\r\n", "\n");
+		return o;
+	}
+	std::string here() const { return disk.get("HERE.TXT"); }
+	std::string node_dir(int k) const { return root() + "\\BBS\\NODE" + std::to_string(k); }
+};
+
+// DOOR.BAT runs under COMMAND.COM (DOSBox) and cmd (Wine) alike.
+bool no_batch_runner()
+{
+	return !std::getenv("NORVANE_TEST_RUNNER") || (!dos_bin() && !windows_bin());
+}
+const char *const no_batch_reason = "DOOR.BAT needs DOSBox and NORVANE.COM, or Wine and norvane.exe";
+
+// Every branch of DOOR.BAT for the caller on node 3, the BBS back in the
+// node's directory after each.
+void batch_branches()
+{
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.name);
+		dos_bbs m;
+		r.setup(m.disk);
+		m.seat(3);
+		m.disk.put("DOORS/CHESS/DOOR.BAT", m.door_bat(r.words));
+		outcome o = m.run({"CD " + m.node_dir(3), m.open("3")});
+		// The DOS door names nobody.
+		std::string says = r.code < 8 && m.dos ? "chess opened" : r.says;
+		EXPECT_NE(o.out.find(says + "\n"), std::string::npos) << o.out;
+		EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+		if (r.code < 8) {
+			EXPECT_EQ(m.disk.get("DOORS/CHESS/NODE3/DOOR.SYS"), admitted_dsys());
+		} else {
+			EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+			EXPECT_EQ(m.disk.list("DOORS/CHESS/NODE3"), std::vector<std::string>{});
+		}
 	}
 }
 
 TEST(Examples, BatchFileTestsTheHighestCodesFirst)
 {
-	const char *runner = std::getenv("NORVANE_TEST_RUNNER");
-	if (!windows_bin() || !runner)
+	if (!windows_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
 		GTEST_SKIP() << "DOOR.BAT under cmd needs the Windows build and Wine";
-	for (const row &r : rows) {
-		SCOPED_TRACE(r.name);
-		node n;
-		set_up(n, r);
-		// The sysop's paths become this node's; the door is an ECHO of the caller's name.
-		std::string bat = with_words(read_file((examples / "DOOR.BAT").string()), r);
-		bat = replaced(bat, "C:\\NORVANE\\NORVANE", "Z:" + replaced(test_bin(), "/", "\\"));
-		bat = replaced(bat, "C:\\DOORS\\CHESS\\", "CHESS\\");
-		bat = replaced(bat, "CD \\DOORS\\CHESS", "CD CHESS");
-		bat = replaced(bat, "CHESS.EXE", "FOR /F \"skip=9 delims=\" %%L IN (DOOR.SYS) DO IF NOT DEFINED WHO SET WHO=%%L\r\n"
-						 "ECHO chess opened for %WHO%");
-		n.put("DOOR.BAT", bat);
-		outcome o = shell("cd " + n.dir + " && " + runner + " cmd /c DOOR.BAT");
-		EXPECT_NE(replaced(o.out, "\r\n", "\n").find(std::string(r.says) + "\n"), std::string::npos) << o.out;
-	}
+	batch_branches();
 }
 
-// DOOR.BAT unchanged but for the option words, on a C: drive laid out as
-// its comments say: NORVANE.COM and NORVANE.CFG in C:\NORVANE on the PATH,
-// the node in C:\, the door in C:\DOORS\CHESS.
+// DOOR.BAT as shipped but for the option words, on a C: drive laid out as
+// its comments say.
 TEST(Examples, BatchFileUnderDos)
 {
-	const char *runner = std::getenv("NORVANE_TEST_RUNNER");
-	if (!dos_bin() || !runner)
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
 		GTEST_SKIP() << "DOOR.BAT under COMMAND.COM needs NORVANE.COM and DOSBox";
-	// The door: a DOS program of 27 bytes that prints "chess opened" (INT 21h
-	// function 9) and exits. DOS runs a file without the MZ mark as a .COM,
-	// whatever its name.
-	const std::string chess = "\xb4\x09\xba\x0c\x01\xcd\x21\xb8\x00\x4c\xcd\x21"
-				  "chess opened\r\n$"s;
-	for (const row &r : rows) {
-		SCOPED_TRACE(r.name);
-		node n;
-		r.setup(n);
-		n.write_inputs();
-		n.mkdir("NORVANE");
-		if (!n.cfg.empty())
-			n.put("NORVANE/NORVANE.CFG", crlf(n.cfg));
-		n.remove("NORVANE.CFG");
-		n.put("NORVANE/NORVANE.COM", read_file(test_bin()));
-		n.mkdir("DOORS/CHESS");
-		n.put("DOORS/CHESS/CHESS.EXE", chess);
-		n.put("DOOR.BAT", with_words(read_file((examples / "DOOR.BAT").string()), r));
-		outcome o = shell("cd " + n.dir + " && env -i PATH=" + n.path("NORVANE") + " " + runner + " DOOR.BAT");
-		std::string out = replaced(o.out, "\r\n", "\n");
-		std::string says = r.code < 8 ? "chess opened" : r.says;
-		EXPECT_NE(out.find(says + "\n"), std::string::npos) << o.out;
-		if (r.code < 8) {
-			std::vector<std::string> lines = base_dsys();
-			lines[9] = "Night Owl";
-			lines[35] = "JOHN DOE";
-			EXPECT_EQ(n.get("DOORS/CHESS/DOOR.SYS"), crlf(lines));
-		} else {
-			EXPECT_EQ(out.find("chess opened"), std::string::npos) << o.out;
-			EXPECT_EQ(n.list("DOORS/CHESS"), std::vector<std::string>{"CHESS.EXE"});
+	batch_branches();
+}
+
+TEST(Examples, BatchFileGivesEachNodeItsOwnDropFile)
+{
+	if (no_batch_runner())
+		GTEST_SKIP() << no_batch_reason;
+	dos_bbs m;
+	m.seat(1);
+	mary(m.disk);
+	m.seat(2);
+	m.disk.put("DOORS/CHESS/DOOR.BAT", m.door_bat());
+	outcome o = m.run({"CD " + m.node_dir(1), m.open("1"), "CD " + m.node_dir(2), m.open("2"), m.open("")});
+	EXPECT_EQ(line_of(m.disk.get("DOORS/CHESS/NODE1/DOOR.SYS"), 10), "Night Owl");
+	EXPECT_EQ(line_of(m.disk.get("DOORS/CHESS/NODE2/DOOR.SYS"), 10), "Queen Bee");
+	if (!m.dos) {
+		EXPECT_NE(o.out.find("chess opened for Night Owl\n"), std::string::npos) << o.out;
+		EXPECT_NE(o.out.find("chess opened for Queen Bee\n"), std::string::npos) << o.out;
+	}
+	// Opened with no node number, it runs nothing and says why.
+	EXPECT_NE(o.out.find("Door setup failed: DOOR.BAT needs the node number (DOOR.BAT 3).\n"), std::string::npos)
+		<< o.out;
+	EXPECT_EQ(m.here(), m.node_dir(2) + "\r\n");
+}
+
+// The last caller's drop file is still in the door's node directory, the
+// ERRORLEVEL of an earlier program says 5, and NORVANE never runs.
+TEST(Examples, BatchFileStartsNoDoorWithoutANewDropFile)
+{
+	if (no_batch_runner())
+		GTEST_SKIP() << no_batch_reason;
+	dos_bbs m;
+	m.seat(3);
+	m.disk.put("DOORS/CHESS/NODE3/DOOR.SYS", crlf(base_dsys()));
+	m.disk.put("DOORS/CHESS/DOOR.BAT", m.door_bat());
+	outcome o = m.run({"CD " + m.node_dir(3), m.errorlevel_5(), m.open("3")}, false);
+	EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+	EXPECT_FALSE(m.disk.has("DOORS/CHESS/NODE3/DOOR.SYS"));
+	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+}
+
+// A node on a drive of its own (D:, the directory of BBS.BAT): DOOR.BAT
+// changes drive before directory to reach the door, and back again.
+TEST(Examples, BatchFileGoesBackToTheNodesDrive)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "a second drive is DOSBox's; Wine's drives are its prefix's";
+	dos_bbs m;
+	m.seat(3);
+	std::string bat = edited(m.door_bat(), "SET NODEDRV=C:", "SET NODEDRV=D:");
+	m.disk.put("DOORS/CHESS/DOOR.BAT", edited(bat, "SET NODEDIR=\\BBS\\NODE%1", "SET NODEDIR=\\NODE%1"));
+	outcome o = m.run({"D:", "CD \\NODE3", m.open("3")});
+	EXPECT_NE(o.out.find("chess opened\n"), std::string::npos) << o.out;
+	EXPECT_EQ(m.disk.get("DOORS/CHESS/NODE3/DOOR.SYS"), admitted_dsys());
+	EXPECT_EQ(m.here(), "D:\\NODE3\r\n");
+}
+
+// A line without the blanks and tabs it is indented with.
+std::string unindented(const std::string &l)
+{
+	std::size_t at = l.find_first_not_of(" \t");
+	return at == std::string::npos ? "" : l.substr(at);
+}
+
+// The README quotes both examples: each line it shows is in the file, in
+// that order ("..." stands for the lines it leaves out).
+TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
+{
+	const std::string readme = read_file((fs::path(NORVANE_SOURCE) / "README.md").string());
+	const struct {
+		const char *heading, *file;
+	} quotes[] = {
+		{"### From a DOS batch file\n", "DOOR.BAT"},
+		{"### From a shell script on a Linux BBS\n", "door.sh"},
+	};
+	for (const auto &q : quotes) {
+		SCOPED_TRACE(q.file);
+		std::size_t at = readme.find(q.heading);
+		ASSERT_NE(at, std::string::npos);
+		std::istringstream section(readme.substr(at, readme.find("\n#", at + 1) - at));
+		std::vector<std::string> shown, lines;
+		for (std::string l; std::getline(section, l);)
+			if (l.rfind("    ", 0) == 0)
+				shown.push_back(unindented(l));
+		std::istringstream file(replaced(example(q.file, nullptr), "\r\n", "\n"));
+		for (std::string l; std::getline(file, l);)
+			lines.push_back(unindented(l));
+		EXPECT_GT(shown.size(), 20u);
+		auto it = lines.begin();
+		for (const std::string &l : shown) {
+			if (l == "...")
+				continue;
+			it = std::find(it, lines.end(), l);
+			ASSERT_NE(it, lines.end()) << "not in " << q.file << ", or not in this order: " << l;
+			++it;
 		}
 	}
 }

@@ -1,8 +1,21 @@
 @ECHO OFF
-REM Opens the chess door for the caller on this node.
-REM The BBS runs this in the node directory, where it has left DOOR.SYS
-REM and USERINFO.DAT; NORVANE.CFG sits in C:\NORVANE, which is on the PATH.
-C:\NORVANE\NORVANE 5 C:\DOORS\CHESS\ ASWAP TLIMIT 60 SLIMIT 20 LOCK
+REM Opens the chess door for the caller on the node the BBS names first:
+REM DOOR.BAT 3 for node 3. The BBS runs it in the node's directory, where
+REM it has left DOOR.SYS and USERINFO.DAT and Norvane keeps NORVANE.LOG.
+REM NORVANE.COM, NORVANE.CFG and the LOCKDOOR.n and OPENDOOR.n lists are
+REM in C:\NORVANE, which AUTOEXEC.BAT puts on the PATH. Each node's drop
+REM file goes to a directory of its own, C:\DOORS\CHESS\NODEn: make them.
+REM Edit these: the node's drive and directory, then the door's. If DOS
+REM says Out of environment space, give COMMAND.COM more with /E:.
+SET NODEDRV=C:
+SET NODEDIR=\BBS\NODE%1
+SET DOORDRV=C:
+SET DOORDIR=\DOORS\CHESS
+IF "%1"=="" GOTO NONODE
+REM If NORVANE cannot run (too little memory, a line too long) ERRORLEVEL
+REM keeps an old value: the door must not start on the last caller's file.
+IF EXIST %DOORDRV%%DOORDIR%\NODE%1\DOOR.SYS DEL %DOORDRV%%DOORDIR%\NODE%1\DOOR.SYS
+NORVANE 5 %DOORDRV%%DOORDIR%\NODE%1\ ASWAP TLIMIT 60 SLIMIT 20 LOCK
 REM ERRORLEVEL n is true for n or higher, so the highest codes come first.
 IF ERRORLEVEL 255 GOTO FAILED
 IF ERRORLEVEL 100 GOTO CLOSED
@@ -12,8 +25,17 @@ IF ERRORLEVEL 70 GOTO CONF
 IF ERRORLEVEL 50 GOTO LEVEL
 IF ERRORLEVEL 40 GOTO NOALIAS
 REM 0 to 7: the drop file is written (5 here).
-CD \DOORS\CHESS
-CHESS.EXE
+IF NOT EXIST %DOORDRV%%DOORDIR%\NODE%1\DOOR.SYS GOTO FAILED
+%DOORDRV%
+CD %DOORDIR%
+REM The door is told where this node's DOOR.SYS is.
+REM A door that is a batch file needs CALL (CALL CHESS.BAT) to come back.
+CHESS.EXE NODE%1\DOOR.SYS
+%NODEDRV%
+CD %NODEDIR%
+GOTO END
+:NONODE
+ECHO Door setup failed: DOOR.BAT needs the node number (DOOR.BAT 3).
 GOTO END
 :NOALIAS
 ECHO This door shows callers by their alias: please set one first.
@@ -33,3 +55,7 @@ GOTO END
 :FAILED
 ECHO Door setup failed: the sysop will find why in NORVANE.LOG.
 :END
+SET NODEDRV=
+SET NODEDIR=
+SET DOORDRV=
+SET DOORDIR=
