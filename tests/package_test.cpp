@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "dostext.h"
 #include "e2e.h"
 
 namespace {
@@ -50,21 +51,6 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	EXPECT_EQ(n.get("node1/console"), sign_on("out/DOOR.SYS"));
 	// The example's seconds are its minutes times 60, so the 52 lines come back unchanged.
 	EXPECT_EQ(n.get("node1/out/DOOR.SYS"), n.get("node1/DOOR.SYS"));
-}
-
-// Every line ends in CR LF and holds only printable ASCII.
-void expect_dos_text(const std::string &name, const std::string &text, std::size_t width)
-{
-	std::size_t begin = 0;
-	for (std::size_t at; (at = text.find('\n', begin)) != std::string::npos; begin = at + 1) {
-		std::string line = text.substr(begin, at - begin);
-		ASSERT_TRUE(!line.empty() && line.back() == '\r') << name << ": a line without CR at " << begin;
-		line.pop_back();
-		EXPECT_LE(line.size(), width) << name << ": " << line;
-		for (char c : line)
-			ASSERT_TRUE(c >= 0x20 && c < 0x7f) << name << ": byte " << int(c) << " in " << line;
-	}
-	EXPECT_EQ(begin, text.size()) << name << " does not end in CR LF";
 }
 
 // The names in a zip, as unzip lists them.
