@@ -152,13 +152,14 @@ install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The .deb from the native build, the Windows .zip from the cross-build and
-# the DOS .zip around NORVANE.COM.
+# the DOS NORVnnn.ZIP around NORVANE.COM.
 package: build windows dos
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@cd $(WINBUILD) && cpack -G ZIP >/dev/null
-	@cmake -DGROFF=$$(command -v groff) -DSOURCE=$(CURDIR) -DCOM=$(abspath $(DOSBUILD))/NORVANE.COM \
-		-DOUT=$(abspath $(DOSBUILD)) -P cmake/doszip.cmake
-	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip $(DOSBUILD)/norvane-*-dos.zip
+	@command -v zip >/dev/null || { echo "needs Info-ZIP's zip: apt-get install zip" >&2; exit 1; }
+	@cmake -DGROFF=$$(command -v groff) -DZIP=$$(command -v zip) -DSOURCE=$(CURDIR) \
+		-DCOM=$(abspath $(DOSBUILD))/NORVANE.COM -DOUT=$(abspath $(DOSBUILD)) -P cmake/doszip.cmake
+	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip $(DOSBUILD)/NORV*.ZIP
 
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,17 +1,29 @@
-# The DOS zip: flat, 8.3 names only, to unpack into C:\NORVANE. NORVANE.CFG
-# lands beside NORVANE.COM, where DOOR.BAT expects it; the example node in NODE1.
-# cmake -DGROFF=... -DSOURCE=<tree> -DCOM=NORVANE.COM -DOUT=<dir> -P doszip.cmake
+# The DOS zip, NORVnnn.ZIP: an 8.3 name, upper-case 8.3 entries with DOS
+# attributes (zip -k), flat, so it unpacks into the directory it is unpacked
+# in (C:\NORVANE), with the example node in NODE1 for PKUNZIP -d and unzip.
+# NORVANE.CFG lands beside NORVANE.COM, where DOOR.BAT expects it.
+# cmake -DGROFF=... -DZIP=... -DSOURCE=<tree> -DCOM=NORVANE.COM -DOUT=<dir> -P doszip.cmake
 file(STRINGS ${SOURCE}/CMakeLists.txt project REGEX "^project\\(norvane VERSION ")
 string(REGEX REPLACE ".* VERSION ([0-9.]+).*" "\\1" version "${project}")
+string(REPLACE "." "" digits "${version}")
 set(stage ${OUT}/zip)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/NODE1)
 
-set(IN ${SOURCE}/doc/norvane.1)
-set(OUT_TXT ${OUT})
-set(OUT ${stage}/NORVANE.TXT)
-include(${CMAKE_CURRENT_LIST_DIR}/mantext.cmake)
-set(OUT ${OUT_TXT})
+set(here ${CMAKE_CURRENT_LIST_DIR})
+set(dest ${OUT})
+execute_process(COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DIN=${SOURCE}/doc/norvane.1
+		-DOUT=${stage}/NORVANE.TXT -DPLATFORM=dos -P ${here}/mantext.cmake
+	RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+	message(FATAL_ERROR "cannot render NORVANE.TXT")
+endif()
+set(IN ${SOURCE}/LICENSE ${SOURCE}/doc/newlib-notice)
+set(OUT ${stage}/LICENSE.TXT)
+include(${here}/crlf.cmake)
+set(IN ${SOURCE}/doc/FILE_ID.DIZ)
+set(OUT ${stage}/FILE_ID.DIZ)
+include(${here}/crlf.cmake)
 
 file(COPY_FILE ${COM} ${stage}/NORVANE.COM)
 file(COPY_FILE ${SOURCE}/doc/examples/DOOR.BAT ${stage}/DOOR.BAT)
@@ -20,10 +32,11 @@ foreach(f DOOR.SYS USERINFO.DAT NORVANE.CFG)
 	file(COPY_FILE ${SOURCE}/examples/node1/${f} ${stage}/NODE1/${f})
 endforeach()
 
-set(zip ${OUT}/norvane-${version}-dos.zip)
+set(zip ${dest}/NORV${digits}.ZIP)
 file(REMOVE ${zip})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
-		NORVANE.COM NORVANE.TXT NORVANE.CFG DOOR.BAT NODE1
+# -D: no directory entries, which some unpackers show as empty files.
+execute_process(COMMAND ${ZIP} -q -k -D -X ${zip} FILE_ID.DIZ NORVANE.COM NORVANE.TXT LICENSE.TXT
+		NORVANE.CFG DOOR.BAT NODE1/DOOR.SYS NODE1/USERINFO.DAT NODE1/NORVANE.CFG
 	WORKING_DIRECTORY ${stage} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
 	message(FATAL_ERROR "cannot make ${zip}")

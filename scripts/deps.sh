@@ -39,6 +39,9 @@ if [ "$group" = all ]; then
 	command -v man >/dev/null || want man-db
 	command -v dpkg-deb >/dev/null || want dpkg
 	command -v lintian >/dev/null || want lintian
+	# The DOS zip's DOS-style entries (zip -k).
+	command -v zip >/dev/null || want zip
+	command -v unzip >/dev/null || want unzip
 	command -v python3 >/dev/null || want python3
 	command -v clang++ >/dev/null || want clang
 	# libFuzzer and the sanitizer runtimes for clang.

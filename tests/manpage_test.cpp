@@ -1,13 +1,18 @@
-// The manual page's format and exit-code tables against the program's own.
+// The manual page's format and exit-code tables against the program's own,
+// and its three renderings: the Linux page, the DOS and the Windows texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "driver/formats.h"
+#include "dostext.h"
 #include "e2e.h"
+#include "records/line.h"
 
 namespace {
 
@@ -94,6 +99,142 @@ TEST(Manpage, ExitCodesAreTheProgramsCodes)
 			documented.insert(std::stoi(code));
 	}
 	EXPECT_EQ(documented, program);
+}
+
+int sh(const std::string &command)
+{
+	int st = std::system(command.c_str());
+	return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+}
+
+bool have(const char *tool)
+{
+	return sh(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
+}
+
+// The DOS or Windows text as the zips get it, or the Linux page as man shows
+// it on a terminal; "" when it does not build.
+std::string render(node &n, const std::string &platform)
+{
+	std::string out = n.path(platform + ".txt");
+	std::string command =
+		platform == "linux"
+			? "groff -t -man -Tascii -P-c -P-b -P-u -ww " NORVANE_SOURCE "/doc/norvane.1 >" + out
+			: "cmake -DGROFF=$(command -v groff) -DIN=" NORVANE_SOURCE "/doc/norvane.1 -DOUT=" + out +
+				  " -DPLATFORM=" + platform + " -P " NORVANE_SOURCE "/cmake/mantext.cmake";
+	EXPECT_EQ(sh(command + " 2>" + n.path("groff.log")), 0) << platform;
+	EXPECT_EQ(n.get("groff.log"), "") << platform;
+	return n.get(platform + ".txt");
+}
+
+// Lower case, every run of white space one blank: justified text compares as written.
+std::string squeezed(const std::string &s)
+{
+	std::string out;
+	for (char c : s) {
+		bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+		if (blank && (out.empty() || out.back() == ' '))
+			continue;
+		out += blank ? ' ' : to_lower(c);
+	}
+	return out;
+}
+
+const std::regex unix_path(R"((^|[\s"'(])(/(bbs|usr|etc|tmp|home|dev|opt|var|bin)\b|~/|\./[a-z]))");
+const std::regex dos_path(R"([A-Za-z]:\\)");
+// What groff leaves when a request or escape slips through: \- \f \( \* \&,
+// a request at the start of a line, a word hyphenated at the end of one.
+const std::regex leftover(R"(\\[-f(*&e]|(^|\n)\s*\.[A-Za-z]{1,2}(\s|$)|[A-Za-z]-\r?\n)");
+
+TEST(Manpage, DosAndWindowsTextsHoldTheirOwnPathsOnly)
+{
+	if (!have("groff"))
+		GTEST_SKIP() << "groff is missing: no manual to render";
+	for (const std::string platform : {"dos", "windows"}) {
+		SCOPED_TRACE(platform);
+		node n;
+		std::string text = render(n, platform);
+		ASSERT_NE(text.find("NORVANE(1)"), std::string::npos);
+		expect_dos_text(platform, text, 79);
+		std::smatch m;
+		EXPECT_FALSE(std::regex_search(text, m, unix_path)) << m.str();
+		EXPECT_FALSE(std::regex_search(text, m, leftover)) << m.str();
+		EXPECT_EQ(text.find("POSIX"), std::string::npos);
+		for (const char *s : {"C:\\NORVANE", "IF ERRORLEVEL", "CALL", "LICENSE.TXT", "USERINFO.DAT"})
+			EXPECT_NE(text.find(s), std::string::npos) << s;
+	}
+	node n;
+	std::string dos = render(n, "dos"), win = render(n, "windows");
+	for (const char *s : {"AUTOEXEC.BAT", "FILES=30", "SHARE", "8.3", "126 characters", "DOS 3.0"})
+		EXPECT_NE(dos.find(s), std::string::npos) << s;
+	for (const char *s : {"\"C:\\BBS Doors\\Chess\\\" TLIMIT 30", "\"C:\\BBS Doors\\Chess\\\\\"", ".CMD", "norvane.exe"})
+		EXPECT_NE(win.find(s), std::string::npos) << s;
+	EXPECT_EQ(win.find("FILES=30"), std::string::npos);
+}
+
+TEST(Manpage, LinuxPageHoldsNoDosPathAndManStaysSilent)
+{
+	if (!have("groff"))
+		GTEST_SKIP() << "groff is missing: no manual to render";
+	node n;
+	std::string text = render(n, "linux");
+	std::smatch m;
+	EXPECT_FALSE(std::regex_search(text, m, dos_path)) << m.str();
+	EXPECT_FALSE(std::regex_search(text, m, leftover)) << m.str();
+	for (const char *s : {"/usr/share/doc/norvane/", "door.sh", "/bbs/norvane"})
+		EXPECT_NE(text.find(s), std::string::npos) << s;
+	if (!have("man"))
+		GTEST_SKIP() << "man is missing: its warnings are not checked";
+	EXPECT_EQ(sh("man --warnings -l " NORVANE_SOURCE "/doc/norvane.1 2>" + n.path("man.log") + " >/dev/null"), 0);
+	EXPECT_EQ(n.get("man.log"), "");
+}
+
+// The messages of the README's troubleshooting table, each as far as its
+// first path: that is where the renderings differ.
+std::vector<std::pair<std::string, bool>> readme_messages()
+{
+	std::string readme = read_file(NORVANE_SOURCE "/README.md");
+	std::size_t at = readme.find("\n## Troubleshooting\n");
+	std::istringstream in(readme.substr(at, readme.find("\n## ", at + 1) - at));
+	std::vector<std::pair<std::string, bool>> messages;
+	for (std::string line; std::getline(in, line);) {
+		if (line.rfind("| ", 0) != 0 || line.rfind("| Message", 0) == 0)
+			continue;
+		std::string cell = line.substr(2, line.find(" | ", 2) - 2);
+		bool dos_only = line.find("DOS only") != std::string::npos;
+		cell.erase(std::remove(cell.begin(), cell.end(), '`'), cell.end());
+		cell = cell.substr(0, cell.find(" (or "));
+		for (std::size_t from = 0;;) {
+			std::size_t to = cell.find(" / ", from);
+			std::string part = cell.substr(from, to == std::string::npos ? std::string::npos : to - from);
+			std::istringstream words(part);
+			std::string kept;
+			for (std::string w; words >> w && w.find_first_of("/\\") == std::string::npos;)
+				kept += (kept.empty() ? "" : " ") + w;
+			messages.emplace_back(kept, dos_only);
+			if (to == std::string::npos)
+				break;
+			from = to + 3;
+		}
+	}
+	return messages;
+}
+
+TEST(Manpage, EveryRenderingCarriesTheReadmesTroubleshooting)
+{
+	if (!have("groff"))
+		GTEST_SKIP() << "groff is missing: no manual to render";
+	auto messages = readme_messages();
+	ASSERT_GT(messages.size(), 25u);
+	for (const std::string platform : {"linux", "dos", "windows"}) {
+		node n;
+		std::string text = squeezed(render(n, platform));
+		std::size_t from = text.find(" troubleshooting ");
+		for (const auto &[message, dos_only] : messages) {
+			bool shown = text.find(squeezed(message), from) != std::string::npos;
+			EXPECT_EQ(shown, !dos_only || platform == "dos") << platform << ": " << message;
+		}
+	}
 }
 
 } // namespace

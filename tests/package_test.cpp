@@ -1,10 +1,16 @@
 // The packages as a sysop gets them: the .deb unpacked into a scratch root,
-// the DOS zip into C:\NORVANE, and each binary run on the example node.
+// the DOS and Windows zips into C:\NORVANE, and each binary run on the
+// example node from where the README says the files are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 
+#include "dostext.h"
 #include "e2e.h"
 
 namespace {
@@ -35,7 +41,7 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	const std::string doc = "root/usr/share/doc/norvane/";
 	for (const std::string &f : std::vector<std::string>{
 		     "root/usr/bin/norvane", "root/usr/share/man/man1/norvane.1.gz", doc + "copyright",
-		     doc + "changelog.gz", doc + "examples/NORVANE.CFG", doc + "examples/DOOR.BAT",
+		     doc + "changelog.gz", doc + "README.md.gz", doc + "examples/NORVANE.CFG", doc + "examples/DOOR.BAT",
 		     doc + "examples/door.sh"})
 		EXPECT_TRUE(n.has(f)) << f;
 
@@ -47,38 +53,124 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	EXPECT_EQ(n.get("node1/out/DOOR.SYS"), n.get("node1/DOOR.SYS"));
 }
 
+// The names in a zip, as unzip lists them.
+std::set<std::string> entries(node &n, const std::string &zip)
+{
+	EXPECT_EQ(sh("unzip -Z1 " + zip + " >" + n.path("entries")), 0);
+	std::set<std::string> names;
+	std::istringstream in(n.get("entries"));
+	for (std::string line; std::getline(in, line);)
+		names.insert(line);
+	return names;
+}
+
+// NORV201.ZIP built around `com` into pkg/, and unpacked with plain unzip into NORVANE/.
+std::string make_dos_zip(node &n, const std::string &com)
+{
+	if (sh("command -v groff >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1") != 0)
+		return "groff, zip and unzip make and read the DOS zip";
+	EXPECT_EQ(sh("cmake -DGROFF=$(command -v groff) -DZIP=$(command -v zip) -DSOURCE=" NORVANE_SOURCE " -DCOM=" + com +
+		     " -DOUT=" + n.path("pkg") + " -P " NORVANE_SOURCE "/cmake/doszip.cmake >" + n.path("zip.log") + " 2>&1"),
+		  0)
+		<< n.get("zip.log");
+	n.mkdir("NORVANE");
+	EXPECT_EQ(sh("cd " + n.path("NORVANE") + " && unzip -q ../pkg/NORV201.ZIP"), 0);
+	return "";
+}
+
+// The layout a sysop unpacks with PKUNZIP -d: flat, 8.3 upper-case names,
+// the example node in NODE1, the texts readable on an 80-column DOS screen.
+TEST(Package, DosZipIsFlatWithDosNamesAndTexts)
+{
+	node n;
+	n.put("FAKE.COM", "\xb8\x00\x4c\xcd\x21");
+	if (std::string why = make_dos_zip(n, n.path("FAKE.COM")); !why.empty())
+		GTEST_SKIP() << why;
+	EXPECT_EQ(entries(n, n.path("pkg/NORV201.ZIP")),
+		  (std::set<std::string>{"FILE_ID.DIZ", "NORVANE.COM", "NORVANE.TXT", "LICENSE.TXT", "NORVANE.CFG", "DOOR.BAT",
+					 "NODE1/DOOR.SYS", "NODE1/USERINFO.DAT", "NODE1/NORVANE.CFG"}));
+	// zip -k: made on MS-DOS, so unpackers keep the names as they are.
+	EXPECT_EQ(sh("unzip -Zv " + n.path("pkg/NORV201.ZIP") + " | grep -q 'file system or operating system of origin:.*MS-DOS'"), 0);
+
+	std::string diz = n.get("NORVANE/FILE_ID.DIZ");
+	expect_dos_text("FILE_ID.DIZ", diz, 45);
+	EXPECT_LE(std::count(diz.begin(), diz.end(), '\n'), 10);
+	EXPECT_NE(diz.find("Norvane 2.01"), std::string::npos);
+
+	std::string licence = n.get("NORVANE/LICENSE.TXT");
+	expect_dos_text("LICENSE.TXT", licence, 79);
+	for (const char *s : {"Copyright (c) 2026 the Norvane developers", "Permission is hereby granted",
+			      "Copyright (c) 1994-2009 Red Hat, Inc.", "Copyright (c) 2012, 2013 ARM Ltd"})
+		EXPECT_NE(licence.find(s), std::string::npos) << s;
+
+	std::string manual = n.get("NORVANE/NORVANE.TXT");
+	expect_dos_text("NORVANE.TXT", manual, 79);
+	for (const char *s : {"NORV201.ZIP", "PATH C:\\DOS;C:\\NORVANE", "FILES=30", "CALL CHESS.BAT"})
+		EXPECT_NE(manual.find(s), std::string::npos) << s;
+}
+
 // The zip's NORVANE.CFG is found along PATH from the node, as DOOR.BAT has it.
 TEST(Package, DosZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
 {
 	const char *runner = std::getenv("NORVANE_TEST_RUNNER");
 	if (!dos_bin() || !runner)
 		GTEST_SKIP() << "the DOS zip needs NORVANE.COM and DOSBox";
-	if (sh("command -v groff >/dev/null 2>&1") != 0)
-		GTEST_SKIP() << "groff is missing: no NORVANE.TXT for the DOS zip";
 	node n;
-	ASSERT_EQ(sh("cmake -DGROFF=$(command -v groff) -DSOURCE=" NORVANE_SOURCE " -DCOM=" + test_bin() +
-		     " -DOUT=" + n.path("pkg") + " -P " NORVANE_SOURCE "/cmake/doszip.cmake >" + n.path("zip.log") + " 2>&1"),
-		  0)
-		<< n.get("zip.log");
-	n.mkdir("NORVANE");
-	ASSERT_EQ(sh("cd " + n.path("NORVANE") + " && cmake -E tar xf ../pkg/norvane-2.01-dos.zip"), 0);
-	for (const char *f : {"NORVANE.COM", "NORVANE.TXT", "NORVANE.CFG", "DOOR.BAT", "NODE1/DOOR.SYS",
-			      "NODE1/USERINFO.DAT", "NODE1/NORVANE.CFG"})
-		EXPECT_TRUE(n.has(std::string("NORVANE/") + f)) << f;
+	if (std::string why = make_dos_zip(n, test_bin()); !why.empty())
+		GTEST_SKIP() << why;
 	EXPECT_EQ(n.get("NORVANE/NORVANE.COM"), read_file(test_bin()));
-	std::string manual = n.get("NORVANE/NORVANE.TXT");
-	EXPECT_NE(manual.find("NORVANE(1)"), std::string::npos);
-	for (std::size_t at = 0; (at = manual.find('\n', at)) != std::string::npos; at++)
-		ASSERT_TRUE(at > 0 && manual[at - 1] == '\r') << "NORVANE.TXT has a line without CR at " << at;
 
 	n.remove("NORVANE/NODE1/NORVANE.CFG");
 	n.mkdir("NORVANE/NODE1/OUT");
 	EXPECT_EQ(sh("cd " + n.path("NORVANE/NODE1") + " && env -i PATH=" + n.path("NORVANE") + " " + runner + " " +
-		     n.path("NORVANE/NORVANE.COM") + " 5 OUT/ >" + n.path("console")),
+		     n.path("NORVANE/NORVANE.COM") + " 5 OUT\\\\ >" + n.path("console")),
 		  5);
 	EXPECT_EQ(n.get("console"), crlf({"Norvane - version 2.01", "Drop file converter and door guard for Wildcat! nodes",
-					  "", "Wildcat DOOR.SYS and USERINFO.DAT found", "", "Output file will be: OUT/DOOR.SYS "}));
+					  "", "Wildcat DOOR.SYS and USERINFO.DAT found", "", "Output file will be: OUT\\DOOR.SYS "}));
 	EXPECT_EQ(n.get("NORVANE/NODE1/OUT/DOOR.SYS"), n.get("NORVANE/NODE1/DOOR.SYS"));
+}
+
+// Unpacked into C:\NORVANE of the Wine prefix, as the README says, and run
+// there from the example node by cmd as C:\NORVANE\NORVANE 5 OUT\, its NORVANE.CFG
+// the one beside the program, found along PATH.
+TEST(Package, WindowsZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
+{
+	const char *runner = std::getenv("NORVANE_TEST_RUNNER");
+	if (!windows_bin() || !runner)
+		GTEST_SKIP() << "the Windows zip needs norvane.exe and Wine";
+	fs::path build = fs::path(test_bin()).parent_path();
+	std::smatch m;
+	std::string words = runner;
+	if (!fs::exists(build / "CPackConfig.cmake") || !std::regex_search(words, m, std::regex("WINEPREFIX=(\\S+)")))
+		GTEST_SKIP() << "no Windows build directory or Wine prefix beside " << test_bin();
+	node n;
+	ASSERT_EQ(sh("cd " + n.dir + " && " NORVANE_CPACK " -G ZIP --config " + (build / "CPackConfig.cmake").string() +
+		     " -B " + n.dir + "/pkg >cpack.log 2>&1"),
+		  0)
+		<< n.get("cpack.log");
+	const std::string zip = n.path("pkg/norvane-2.01-win64.zip");
+	EXPECT_EQ(entries(n, zip), (std::set<std::string>{"norvane.exe", "NORVANE.TXT", "LICENSE.TXT", "NORVANE.CFG",
+							   "DOOR.BAT", "NODE1/", "NODE1/DOOR.SYS", "NODE1/USERINFO.DAT",
+							   "NODE1/NORVANE.CFG"}));
+
+	const fs::path top = fs::path(m[1].str()) / "drive_c" / "NORVANE";
+	fs::remove_all(top);
+	fs::create_directories(top);
+	ASSERT_EQ(sh("cd " + top.string() + " && unzip -q " + zip), 0);
+	expect_dos_text("NORVANE.TXT", read_file((top / "NORVANE.TXT").string()), 79);
+	expect_dos_text("LICENSE.TXT", read_file((top / "LICENSE.TXT").string()), 79);
+	fs::remove(top / "NODE1" / "NORVANE.CFG");
+	fs::create_directory(top / "NODE1" / "OUT");
+	int code = sh("cd " + (top / "NODE1").string() + " && env -i PATH=" + top.string() + " " + runner +
+		      " cmd /c 'C:\\NORVANE\\NORVANE' 5 'OUT\\' >" + n.path("console"));
+	std::string drop = read_file((top / "NODE1" / "OUT" / "DOOR.SYS").string());
+	std::string dsys = read_file((top / "NODE1" / "DOOR.SYS").string());
+	fs::remove_all(top);
+	std::string console = n.get("console");
+	console.erase(std::remove(console.begin(), console.end(), '\r'), console.end());
+	EXPECT_EQ(code, 5);
+	EXPECT_EQ(console, sign_on("OUT\\DOOR.SYS"));
+	EXPECT_EQ(drop, dsys);
 }
 
 } // namespace
