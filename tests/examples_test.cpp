@@ -448,7 +448,7 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 		const char *heading, *file;
 	} quotes[] = {
 		{"### From a DOS batch file\n", "DOOR.BAT"},
-		{"### From a shell script on a Linux BBS\n", "door.sh"},
+		{"### From a shell script on a Linux node\n", "door.sh"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);
