@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "e2e.h"
@@ -359,15 +362,44 @@ TEST(Run, FailedWriteIsAFailure)
 		GTEST_SKIP() << "DOSBox buffers its writes to /dev/full and tells DOS they went through "
 				"(FullDiskUnderDos fills a real disk)";
 	node n;
-	if (symlink("/dev/full", n.path("out/DOOR.SYS").c_str()) != 0)
-		GTEST_SKIP() << "cannot make a symlink to /dev/full";
+	std::string drop = n.path("out/DOOR.SYS");
+	struct stat full;
+	ASSERT_EQ(stat("/dev/full", &full), 0);
+	// The full device under a node of the test's own, so that a run that
+	// changed what it writes to changes only this copy; where no device
+	// works here (not root, a nodev mount), a link to /dev/full itself.
+	const dev_t dev = makedev(1, 7);
+	bool own = mknod(drop.c_str(), S_IFCHR | 0644, dev) == 0 && chmod(drop.c_str(), 0644) == 0;
+	if (own) {
+		int fd = open(drop.c_str(), O_WRONLY);
+		own = fd >= 0 && close(fd) == 0;
+		if (!own)
+			unlink(drop.c_str());
+	}
+	if (!own && symlink("/dev/full", drop.c_str()) != 0)
+		GTEST_SKIP() << "cannot make a full device or a symlink to /dev/full";
 	result r = run_norvane(n, {"5", "out/"});
 	EXPECT_EQ(r.code, 255);
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot write output file out/DOOR.SYS\n");
 	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
-	// Only a regular file is ever deleted: the device and the link to it stay.
-	EXPECT_TRUE(n.has("out/DOOR.SYS"));
-	EXPECT_EQ(access("/dev/full", F_OK), 0);
+	// Only a regular file is deleted or made private: the device, or the
+	// link to it, stays as it was.
+	struct stat st;
+	ASSERT_EQ(lstat(drop.c_str(), &st), 0);
+	if (own) {
+		EXPECT_TRUE(S_ISCHR(st.st_mode));
+		EXPECT_EQ(st.st_rdev, dev);
+		EXPECT_EQ(st.st_mode & 07777, 0644u);
+	} else {
+		EXPECT_TRUE(S_ISLNK(st.st_mode));
+	}
+	struct stat after;
+	ASSERT_EQ(stat("/dev/full", &after), 0);
+	EXPECT_EQ(after.st_mode, full.st_mode);
+	EXPECT_EQ(after.st_rdev, full.st_rdev);
+	// A build that changed the machine's own device puts it back for the rest of it.
+	if (after.st_mode != full.st_mode)
+		chmod("/dev/full", full.st_mode & 07777);
 }
 
 } // namespace

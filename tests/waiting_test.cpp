@@ -1,6 +1,13 @@
 // Files that could keep a node waiting with the caller on the line: a FIFO
-// nobody writes, a device that never ends. Each ends the run at once.
+// nobody writes, a device that never ends. Each ends the run at once; only
+// a drop-file reader that is there but slow is waited for.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,6 +101,58 @@ TEST(Waiting, DropFileThatIsAFifo)
 	ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
 	EXPECT_TRUE(S_ISFIFO(st.st_mode));
 	EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A door that reads its drop file from a FIFO may be slow to drain it: the
+// run waits for room and loses nothing.
+TEST(Waiting, DropFileFifoThatIsFullAtFirst)
+{
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "FIFOs are POSIX files";
+	node n;
+	n.write_inputs();
+	std::string fifo = n.path("out/DOOR.SYS");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+	int rd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+	ASSERT_GE(rd, 0);
+	int wr = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+	ASSERT_GE(wr, 0);
+	std::string filler;
+	for (ssize_t k; (k = write(wr, "f", 1)) == 1;)
+		filler += 'f';
+	ASSERT_EQ(errno, EAGAIN);
+	close(wr);
+
+	// The reader holds off until the run has surely found the pipe full,
+	// then reads until the run is over and the pipe empty.
+	std::atomic<bool> over = false;
+	std::string got;
+	std::thread reader([&] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		char buf[4096];
+		for (;;) {
+			bool last = over;
+			ssize_t k = read(rd, buf, sizeof buf);
+			if (k > 0)
+				got.append(buf, static_cast<std::size_t>(k));
+			else if (k == 0 && last)
+				break;
+			else
+				std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+	});
+	result r = run_norvane(n, {"5", "out/"}, "", {}, true, deadline);
+	over = true;
+	reader.join();
+	close(rd);
+	node good;
+	ASSERT_EQ(run_norvane(good, {"5", "out/"}).code, 5);
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS"));
+	EXPECT_EQ(n.get("NORVANE.LOG"), "");
+	// The filler first, then the whole drop file; 64 KB of filler is not shown.
+	EXPECT_EQ(got.compare(0, filler.size(), filler), 0) << "the filler read back is not as written";
+	EXPECT_EQ(got.substr(std::min(got.size(), filler.size())), good.get("out/DOOR.SYS"));
 }
 
 TEST(Waiting, LogThatIsAFifo)
