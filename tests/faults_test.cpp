@@ -65,7 +65,8 @@ TEST(Faults, DropFileCutShortIsDeleted)
 	EXPECT_EQ(n.list(), std::vector<std::string>{});
 	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
 
-	// Every format, stopped after 16 bytes: too few for the log record too.
+	// Every format, stopped after 16 bytes: too few for the log record too,
+	// which the console then tells of.
 	const char *const names[] = {"CALLINFO.BBS", "DORINFO1.DEF", "CHAIN.TXT", "DOOR.SYS",
 				     "PCBOARD.SYS",  "DOOR.SYS",     "DOOR.SYS",  "SFDOORS.DAT"};
 	for (int format = 0; format < 8; format++) {
@@ -74,7 +75,8 @@ TEST(Faults, DropFileCutShortIsDeleted)
 		std::string drop = std::string("out/") + names[format];
 		r = run_norvane(m, {std::to_string(format), "out/"}, "", {}, false, limit(16));
 		EXPECT_EQ(r.code, 255);
-		EXPECT_EQ(r.out, sign_on(drop) + "Cannot write output file " + drop + "\n");
+		EXPECT_EQ(r.out, sign_on(drop) + "Cannot write output file " + drop + "\n" +
+					 "Error writing NORVANE.LOG - this record is lost\n");
 		EXPECT_EQ(m.list(), std::vector<std::string>{});
 	}
 }

@@ -9,6 +9,7 @@
 
 std::int32_t t;
 int status;
+bool log_lost;
 
 namespace {
 
@@ -35,7 +36,7 @@ void vreport(const char *con, const char *log_body, va_list ap)
 	std::string rec = "\n";
 	rec += time_text(t);
 	rec += format(log_body, ap);
-	log_append(rec);
+	log_record(rec);
 }
 
 } // namespace
@@ -49,6 +50,21 @@ void end_run(int code)
 	close_run();
 	exit_process(code);
 #endif
+}
+
+void log_record(const std::string &rec)
+{
+	if (!log_append(rec) && !log_lost) {
+		log_lost = true;
+		con_write("Error writing NORVANE.LOG - this record is lost\n");
+	}
+}
+
+void tell_no_handle()
+{
+	if (no_handle_left())
+		report("Too many files open - set FILES=30 or more in CONFIG.SYS\n",
+		       "Too many files open - set FILES=30 or more in CONFIG.SYS\n");
 }
 
 void report(const char *con, const char *log_body, ...)
@@ -65,6 +81,7 @@ void fail(int code, const char *con, const char *log_body, ...)
 	va_start(ap, log_body);
 	vreport(con, log_body, ap);
 	va_end(ap);
+	tell_no_handle();
 	drop_output();
 	end_run(code);
 }

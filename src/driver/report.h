@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern std::int32_t t;	// start of the run; every log record carries its text
 extern int status;	// the exit code the run is about to end with
@@ -21,7 +22,17 @@ struct run_end {
 void report(const char *con, const char *log_body, ...)
 	__attribute__((format(printf, 1, 3), format(printf, 2, 3)));
 
-// report, then close and delete the drop file once it exists, then end.
+// A log record as it stands, when the log is open; a record that does not
+// all reach it (a full disk) is told of on the console, once a run.
+void log_record(const std::string &rec);
+extern bool log_lost;	// this run told of a lost record already
+
+// After the message of a file that did not open: when DOS had no handle
+// left for it, what the sysop can do about that.
+void tell_no_handle();
+
+// report, then DOS's reason when it had no handle left, then close and
+// delete the drop file once it exists, then end.
 [[noreturn]] void fail(int code, const char *con, const char *log_body, ...)
 	__attribute__((format(printf, 2, 4), format(printf, 3, 4)));
 

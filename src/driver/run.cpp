@@ -52,8 +52,10 @@ std::string format_line(std::size_t i)
 
 void open_errorlog()
 {
-	if (!open_log(dos_name("NORVANE.LOG")))
+	if (!open_log(dos_name("NORVANE.LOG"))) {
 		con_printf("Error opening NORVANE.LOG - no error logging wll be done.\n");
+		tell_no_handle();	// on the console alone: there is no log
+	}
 }
 
 // The number is shown as typed, less its leading zeros, however long.
@@ -84,7 +86,7 @@ void check_format(const char *x)
 	con += "Dropfile selction value invalid. See DOC for supported types";
 	log += "Dropfile selction value invalid. See DOC for supported types";
 	con_write(con);
-	log_append(log);
+	log_record(log);
 	end_run(255);
 }
 
@@ -130,7 +132,17 @@ bool bbs_file(const std::string &name)
 	return file_exists(name) && !(output_open && same_file(name, dropname));
 }
 
-void open_inputs()
+void open_dsys()
+{
+	if (!open_in(dsys, bbs_dsys))
+		fail(255, "Cannot open DOOR.SYS for reading\n", "Cannot open DOOR.SYS for reading\n");
+}
+
+// One input open at a time, beside the log and the drop file: MS-DOS's
+// default FILES=8 has no more to give a run whose console is redirected.
+// The opens are still tried in the order their messages win, the reads
+// made in the order configuration, USERINFO.DAT, DOOR.SYS.
+void read_inputs()
 {
 	std::string ud = dos_name("USERINFO.DAT");
 	if (!bbs_file(bbs_dsys))
@@ -145,10 +157,14 @@ void open_inputs()
 	if (!open_in(cfg, nvcf))
 		fail(255, "NORVANE.CFG cannot be opened for reading\n",
 		     "NORVANE.CFG cannot be opened for reading\n");
-	if (!open_in(dsys, bbs_dsys))
-		fail(255, "Cannot open DOOR.SYS for reading\n", "Cannot open DOOR.SYS for reading\n");
+	read_cfg(cfg);
+	open_dsys();	// read last, but its message wins over USERINFO.DAT's
+	close_in(dsys);
 	if (!open_in(udat, ud))
 		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
+	read_udat(udat);
+	open_dsys();
+	read_dsys(dsys);
 }
 
 [[noreturn]] void finish()
@@ -169,6 +185,7 @@ void reset_run()
 	dropname.clear();
 	bbs_dsys.clear();
 	output_open = false;
+	log_lost = false;
 	dropcase = false;
 	cfg_dat = {};
 	door_sys = {};
@@ -213,10 +230,7 @@ void run(int argc, char **argv)
 	clear_screen();
 	create_output(argv[2]);
 	sign_on(argv[2]);
-	open_inputs();
-	read_cfg(cfg);
-	read_udat(udat);
-	read_dsys(dsys);
+	read_inputs();
 	if (opts)
 		check_caller();
 	writers[outform]();

@@ -36,23 +36,6 @@ std::uint32_t near(const void *p)
 }
 
 constexpr std::uint32_t deny_none = 0x40;	// other nodes may open the file as well
-constexpr std::uint32_t no_file = 2;		// the error of an open whose file does not exist
-
-int open_handle(const std::string &path, std::uint32_t access)
-{
-	regs r;
-	r.ax = 0x3d00 | access | deny_none;
-	r.dx = near(path.c_str());
-	return dos(r) ? static_cast<int>(r.ax) : -static_cast<int>(r.ax) - 1;
-}
-
-void close_handle(int h)
-{
-	regs r;
-	r.ax = 0x3e00;
-	r.bx = static_cast<std::uint32_t>(h);
-	dos(r);
-}
 
 // IOCTL 4400h: bit 7 of the device word marks a device (CON, NUL, PRN, ...).
 bool is_device(int h, std::uint32_t *word = nullptr)
@@ -106,8 +89,6 @@ bool truename(const std::string &path, char (&out)[128])
 	return dos(r);
 }
 
-int logh = -1;
-
 } // namespace
 
 bool fill_in(text_in &f)
@@ -130,26 +111,51 @@ bool fill_in(text_in &f)
 	return true;
 }
 
-bool open_in(text_in &f, const std::string &path)
+// Function 3Dh opens, 3Ch creates or empties; DOS's error code comes back in AX.
+int sys_open(open_how how, const std::string &path, int &h)
 {
-	f.fd = open_handle(path, 0);
-	f.pos = f.len = 0;
-	f.eof = false;
-	// A device would be read from the keyboard, the port or nothing: no input file.
-	if (f.fd >= 0 && is_device(f.fd)) {
-		close_handle(f.fd);
-		f.fd = -1;
+	regs r;
+	switch (how) {
+	case open_how::read:
+		r.ax = 0x3d00 | deny_none;
+		break;
+	case open_how::read_compat:
+		r.ax = 0x3d00;	// mode 00h: no sharing bits
+		break;
+	case open_how::create:
+		r.ax = 0x3c00;	// CX = 0: normal attributes
+		break;
+	case open_how::append:
+		r.ax = 0x3d01 | deny_none;
+		break;
 	}
-	if (f.fd < 0)
-		f.fd = -1;
-	return f.fd >= 0;
+	r.dx = near(path.c_str());
+	bool ok = dos(r);
+	// "at": the log is created only when it does not exist; a read-only
+	// log is not opened at all.
+	if (!ok && how == open_how::append && r.ax == dos_no_file) {
+		r = {};
+		r.ax = 0x3c00;
+		r.dx = near(path.c_str());
+		ok = dos(r);
+	}
+	if (!ok)
+		return static_cast<int>(r.ax);
+	h = static_cast<int>(r.ax);
+	// A device would be read from the keyboard, the port or nothing: no input file.
+	if ((how == open_how::read || how == open_how::read_compat) && is_device(h)) {
+		sys_close(h);
+		return dos_denied;
+	}
+	return 0;
 }
 
-void close_in(text_in &f)
+bool sys_close(int h)
 {
-	if (f.fd >= 0)
-		close_handle(f.fd);
-	f.fd = -1;
+	regs r;
+	r.ax = 0x3e00;
+	r.bx = static_cast<std::uint32_t>(h);
+	return dos(r);
 }
 
 // No 0600 here: DOS knows no owner and no file modes.
@@ -157,18 +163,10 @@ bool create_out(out_file &f, const std::string &path, bool text)
 {
 	f.text = text;
 	f.data.clear();
-	regs r;
-	r.ax = 0x3c00;
-	r.cx = 0;	// normal attributes
-	r.dx = near(path.c_str());
-	if (!dos(r)) {
-		f.fd = -1;
-		return false;
-	}
-	f.fd = static_cast<int>(r.ax);
+	f.fd = open_file(open_how::create, path);
 	// NUL, CON and the like are devices: they are written, never deleted.
-	f.regular = !is_device(f.fd);
-	return true;
+	f.regular = f.fd >= 0 && !is_device(f.fd);
+	return f.fd >= 0;
 }
 
 bool close_out(out_file &f)
@@ -176,20 +174,12 @@ bool close_out(out_file &f)
 	if (f.fd < 0)
 		return false;
 	bool ok = write_all(f.fd, f.data.data(), f.data.size());
-	regs r;
-	r.ax = 0x3e00;
-	r.bx = static_cast<std::uint32_t>(f.fd);
-	if (!dos(r))
-		ok = false;
-	f.fd = -1;
-	return ok;
+	return close_file(f.fd) && ok;
 }
 
 void discard_out(out_file &f, const std::string &path)
 {
-	if (f.fd >= 0)
-		close_handle(f.fd);
-	f.fd = -1;
+	close_file(f.fd);
 	if (f.regular) {
 		regs r;
 		r.ax = 0x4100;
@@ -198,44 +188,15 @@ void discard_out(out_file &f, const std::string &path)
 	}
 }
 
-// "at": the log is opened for writing, and created only when it does not
-// exist; a read-only log is not opened at all.
-bool open_log(const std::string &path)
-{
-	logh = open_handle(path, 1);
-	if (logh == -static_cast<int>(no_file) - 1) {
-		regs r;
-		r.ax = 0x3c00;
-		r.cx = 0;
-		r.dx = near(path.c_str());
-		logh = dos(r) ? static_cast<int>(r.ax) : -1;
-	}
-	if (logh < 0)
-		logh = -1;
-	return logh >= 0;
-}
-
 // Each record goes to what is then the end of the file, in one write, so
 // nodes that share the log on a network drive add whole records.
-void log_append(const std::string &text)
+bool sys_log_write(int h, const std::string &rec)
 {
-	if (logh < 0)
-		return;
-	std::string rec;
-	rec.reserve(text.size() + 16);
-	append_dos(rec, text.data(), text.size());
 	regs r;
 	r.ax = 0x4202;
-	r.bx = static_cast<std::uint32_t>(logh);
+	r.bx = static_cast<std::uint32_t>(h);
 	dos(r);
-	write_all(logh, rec.data(), rec.size());
-}
-
-void close_log()
-{
-	if (logh >= 0)
-		close_handle(logh);
-	logh = -1;
+	return write_all(h, rec.data(), rec.size());
 }
 
 bool file_exists(const std::string &name)

@@ -27,7 +27,8 @@ struct text_in {
 inline constexpr std::size_t line_keep = 1024;
 
 // Opens for reading; false when the file cannot be opened or is no regular
-// file: a FIFO or a device could keep the run waiting for ever.
+// file: a FIFO or a device could keep the run waiting for ever. A file that
+// SHARE keeps from a deny-none open is tried once more in compatibility mode.
 bool open_in(text_in &f, const std::string &path);
 // One physical line into `line`, without its line end, cut at a NUL and
 // after line_keep characters. False when the file was already at its end.
@@ -55,9 +56,23 @@ void discard_out(out_file &f, const std::string &path);
 
 // The log: one append write per record, so nodes sharing it never interleave.
 bool open_log(const std::string &path);
-void log_append(const std::string &text);
+// False when the log is open and the record did not all reach it (a full disk).
+bool log_append(const std::string &text);
 // What the end of the process does, for a run made in-process.
 void close_log();
+
+// The files the layer holds open (inputs, lists, the drop file, the log):
+// now, and the most at once since `peak` was last set to 0. MS-DOS's
+// default FILES=8 leaves a run with its console redirected no more than three.
+struct held_count {
+	int now = 0, peak = 0;
+};
+extern held_count held_files;
+
+// True when DOS had no handle left (error 4) for the last open or create,
+// if it failed; asking clears it. Never on POSIX or Windows, where
+// CONFIG.SYS's FILES= means nothing.
+bool no_handle_left();
 
 bool file_exists(const std::string &name);
 // A directory of that name, such as an output path typed without its separator.

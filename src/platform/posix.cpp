@@ -46,8 +46,6 @@ bool write_all(int fd, const char *p, std::size_t n)
 	return true;
 }
 
-int logfd = -1;
-
 // A FIFO with no reader fails the open with ENXIO instead of waiting for
 // one; once open, writes wait as usual, so a slow reader loses nothing.
 int open_nonblock(const char *path, int flags, mode_t mode)
@@ -60,32 +58,43 @@ int open_nonblock(const char *path, int flags, mode_t mode)
 
 } // namespace
 
-bool open_in(text_in &f, const std::string &path)
+// There is no compatibility mode here, nor any limit DOS's FILES= would lift.
+int sys_open(open_how how, const std::string &path, int &h)
 {
-	// Non-blocking, so a FIFO's open returns at once and is then refused.
-	f.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-	f.pos = f.len = 0;
-	f.eof = false;
 	struct stat st;
-	if (f.fd >= 0 && (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-		close(f.fd);
-		f.fd = -1;
+	switch (how) {
+	case open_how::read:
+	case open_how::read_compat:
+		// Non-blocking, so a FIFO's open returns at once and is then refused.
+		h = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+		if (h >= 0 && (fstat(h, &st) != 0 || !S_ISREG(st.st_mode))) {
+			close(h);
+			h = -1;
+			return dos_denied;
+		}
+		break;
+	case open_how::create:
+		h = open_nonblock(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+		break;
+	case open_how::append:
+		h = open_nonblock(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+		break;
 	}
-	return f.fd >= 0;
+	if (h >= 0)
+		return 0;
+	return errno == ENOENT ? dos_no_file : dos_denied;
 }
 
-void close_in(text_in &f)
+bool sys_close(int h)
 {
-	if (f.fd >= 0)
-		close(f.fd);
-	f.fd = -1;
+	return close(h) == 0;
 }
 
 bool create_out(out_file &f, const std::string &path, bool text)
 {
 	f.text = text;
 	f.data.clear();
-	f.fd = open_nonblock(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	f.fd = open_file(open_how::create, path);
 	if (f.fd < 0)
 		return false;
 	struct stat st;
@@ -102,42 +111,19 @@ bool close_out(out_file &f)
 	if (f.fd < 0)
 		return false;
 	bool ok = write_all(f.fd, f.data.data(), f.data.size());
-	if (close(f.fd) != 0)
-		ok = false;
-	f.fd = -1;
-	return ok;
+	return close_file(f.fd) && ok;
 }
 
 void discard_out(out_file &f, const std::string &path)
 {
-	if (f.fd >= 0)
-		close(f.fd);
-	f.fd = -1;
+	close_file(f.fd);
 	if (f.regular)
 		unlink(path.c_str());
 }
 
-bool open_log(const std::string &path)
+bool sys_log_write(int h, const std::string &rec)
 {
-	logfd = open_nonblock(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-	return logfd >= 0;
-}
-
-void log_append(const std::string &text)
-{
-	if (logfd < 0)
-		return;
-	std::string rec;
-	rec.reserve(text.size() + 16);
-	append_dos(rec, text.data(), text.size());
-	write_all(logfd, rec.data(), rec.size());
-}
-
-void close_log()
-{
-	if (logfd >= 0)
-		close(logfd);
-	logfd = -1;
+	return write_all(h, rec.data(), rec.size());
 }
 
 bool file_exists(const std::string &name)

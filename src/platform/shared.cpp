@@ -41,7 +41,80 @@ bool dir_sep(char c)
 #endif
 }
 
+int logh = -1;
+bool out_of_handles;
+
 } // namespace
+
+int (*open_seam)(open_how how, const std::string &path, int &h) = sys_open;
+held_count held_files;
+
+int open_file(open_how how, const std::string &path)
+{
+	int h = -1;
+	int err = open_seam(how, path, h);
+	// With SHARE loaded, a file that another program holds open in
+	// compatibility mode, as most older programs open their files, opens
+	// in that mode only.
+	if (err == dos_sharing && how == open_how::read)
+		err = open_seam(open_how::read_compat, path, h);
+	out_of_handles = err == dos_too_many;
+	if (err != 0)
+		return -1;
+	held_files.peak = std::max(held_files.peak, ++held_files.now);
+	return h;
+}
+
+bool close_file(int &h)
+{
+	if (h < 0)
+		return true;
+	bool ok = sys_close(h);
+	h = -1;
+	held_files.now--;
+	return ok;
+}
+
+bool no_handle_left()
+{
+	bool was = out_of_handles;
+	out_of_handles = false;
+	return was;
+}
+
+bool open_in(text_in &f, const std::string &path)
+{
+	f.fd = open_file(open_how::read, path);
+	f.pos = f.len = 0;
+	f.eof = false;
+	return f.fd >= 0;
+}
+
+void close_in(text_in &f)
+{
+	close_file(f.fd);
+}
+
+bool open_log(const std::string &path)
+{
+	logh = open_file(open_how::append, path);
+	return logh >= 0;
+}
+
+bool log_append(const std::string &text)
+{
+	if (logh < 0)
+		return true;
+	std::string rec;
+	rec.reserve(text.size() + 16);
+	append_dos(rec, text.data(), text.size());
+	return sys_log_write(logh, rec);
+}
+
+void close_log()
+{
+	close_file(logh);
+}
 
 void append_dos(std::string &dst, const char *p, std::size_t n)
 {

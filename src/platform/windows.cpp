@@ -2,6 +2,7 @@
 // binary mode (the DOS text rules are our own), Win32 for the log and the console.
 #include "platform/shared.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -16,8 +17,6 @@ namespace {
 
 // The console gets the same bytes as on other systems: LF stays LF.
 [[maybe_unused]] const int binary_stdout = _setmode(_fileno(stdout), _O_BINARY);
-
-HANDLE logh = INVALID_HANDLE_VALUE;
 
 bool write_all(int fd, const char *p, std::size_t n)
 {
@@ -61,25 +60,46 @@ bool fill_in(text_in &f)
 	return true;
 }
 
-bool open_in(text_in &f, const std::string &path)
+// The log is opened by CreateFileA, which shares it with every other node,
+// and is then held as a C runtime descriptor like every other file here.
+// There is no compatibility mode here, nor any limit DOS's FILES= would lift.
+int sys_open(open_how how, const std::string &path, int &h)
 {
-	f.fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-	f.pos = f.len = 0;
-	f.eof = false;
-	// CON, AUX and the like are devices: reading one could wait for ever.
 	struct _stat64 st;
-	if (f.fd >= 0 && (_fstat64(f.fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
-		_close(f.fd);
-		f.fd = -1;
+	switch (how) {
+	case open_how::read:
+	case open_how::read_compat:
+		h = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+		// CON, AUX and the like are devices: reading one could wait for ever.
+		if (h >= 0 && (_fstat64(h, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
+			_close(h);
+			h = -1;
+			return dos_denied;
+		}
+		break;
+	case open_how::create:
+		h = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+			  _S_IREAD | _S_IWRITE);
+		break;
+	case open_how::append: {
+		HANDLE fh = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+					nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+		if (fh == INVALID_HANDLE_VALUE)
+			return dos_denied;
+		h = _open_osfhandle(reinterpret_cast<intptr_t>(fh), _O_WRONLY | _O_BINARY);
+		if (h < 0)
+			CloseHandle(fh);
+		break;
 	}
-	return f.fd >= 0;
+	}
+	if (h >= 0)
+		return 0;
+	return errno == ENOENT ? dos_no_file : dos_denied;
 }
 
-void close_in(text_in &f)
+bool sys_close(int h)
 {
-	if (f.fd >= 0)
-		_close(f.fd);
-	f.fd = -1;
+	return _close(h) == 0;
 }
 
 // No 0600 here: access to the drop file follows the directory's ACL.
@@ -87,8 +107,7 @@ bool create_out(out_file &f, const std::string &path, bool text)
 {
 	f.text = text;
 	f.data.clear();
-	f.fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-		     _S_IREAD | _S_IWRITE);
+	f.fd = open_file(open_how::create, path);
 	if (f.fd < 0)
 		return false;
 	struct _stat64 st;
@@ -102,54 +121,32 @@ bool close_out(out_file &f)
 	if (f.fd < 0)
 		return false;
 	bool ok = write_all(f.fd, f.data.data(), f.data.size());
-	if (_close(f.fd) != 0)
-		ok = false;
-	f.fd = -1;
-	return ok;
+	return close_file(f.fd) && ok;
 }
 
 void discard_out(out_file &f, const std::string &path)
 {
-	if (f.fd >= 0)
-		_close(f.fd);
-	f.fd = -1;
+	close_file(f.fd);
 	if (f.regular)
 		_unlink(path.c_str());
-}
-
-bool open_log(const std::string &path)
-{
-	logh = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-			   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-	return logh != INVALID_HANDLE_VALUE;
 }
 
 // Nodes sharing the log take turns through a lock on one byte far past any
 // real log's end, so each record goes in whole at the end: an append alone
 // is not one piece on every file system that nodes share, nor under Wine.
-void log_append(const std::string &text)
+bool sys_log_write(int h, const std::string &rec)
 {
-	if (logh == INVALID_HANDLE_VALUE)
-		return;
-	std::string rec;
-	rec.reserve(text.size() + 16);
-	append_dos(rec, text.data(), text.size());
+	HANDLE fh = reinterpret_cast<HANDLE>(_get_osfhandle(h));
 	OVERLAPPED turn{};
 	turn.OffsetHigh = 0x7fffffff;
-	bool locked = LockFileEx(logh, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn) != 0;
+	bool locked = LockFileEx(fh, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn) != 0;
 	OVERLAPPED end{};
 	end.Offset = end.OffsetHigh = 0xffffffff;	// the end of the file, wherever it is now
 	DWORD done = 0;
-	WriteFile(logh, rec.data(), static_cast<DWORD>(rec.size()), &done, &end);
+	bool ok = WriteFile(fh, rec.data(), static_cast<DWORD>(rec.size()), &done, &end) && done == rec.size();
 	if (locked)
-		UnlockFileEx(logh, 0, 1, 0, &turn);
-}
-
-void close_log()
-{
-	if (logh != INVALID_HANDLE_VALUE)
-		CloseHandle(logh);
-	logh = INVALID_HANDLE_VALUE;
+		UnlockFileEx(fh, 0, 1, 0, &turn);
+	return ok;
 }
 
 bool file_exists(const std::string &name)

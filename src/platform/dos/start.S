@@ -7,7 +7,26 @@
 	.globl _start
 _start:
 	cld
-	# DOS 3 or later: file sharing modes, TRUENAME, the exit code.
+	# Ctrl-C and Ctrl-Break do not end a run half-way: their exit code, 0,
+	# would read as format 0 written. A critical error (drive not ready,
+	# disk write-protected) fails the call that met it, which the run
+	# reports, instead of asking "Abort, Retry, Fail?" on a node that nobody
+	# watches. Both are in place before the first DOS call, which could see a
+	# Ctrl-C: written straight into the vector table (INT 23h at 0000:008Ch,
+	# INT 24h at 0000:0090h), with no DOS call at all. DOS puts back both
+	# from the copies in the PSP when the program ends.
+	xorw %ax, %ax
+	movw %ax, %es
+	cli
+	movw $ignore_break, %es:0x8c
+	movw %cs, %es:0x8e
+	movw $fail_call, %es:0x90
+	movw %cs, %es:0x92
+	sti
+	movw %cs, %ax
+	movw %ax, %es
+	# DOS 3.0 or later: file sharing modes, TRUENAME, the critical error's
+	# Fail answer, the exit code.
 	movb $0x30, %ah
 	int $0x21
 	cmpb $3, %al
@@ -32,17 +51,6 @@ _start:
 	movw $0x4cff, %ax
 	int $0x21
 1:
-	# Ctrl-C and Ctrl-Break do not end a run half-way: their exit code, 0,
-	# would read as format 0 written. DOS restores both vectors at the exit.
-	movw $0x2523, %ax
-	movw $ignore_break, %dx
-	int $0x21
-	# A critical error (drive not ready, disk write-protected) fails the call
-	# that met it, which the run reports, instead of asking "Abort, Retry,
-	# Fail?" on a node that nobody watches.
-	movw $0x2524, %ax
-	movw $fail_call, %dx
-	int $0x21
 	movl $__stack_top, %esp
 	xorl %ebp, %ebp
 	# .bss is not in the file: it starts as whatever memory held.
@@ -63,4 +71,4 @@ fail_call:
 nomem:
 	.ascii "Not enough memory for Norvane\r\n$"
 olddos:
-	.ascii "Norvane needs DOS 3.3 or later\r\n$"
+	.ascii "Norvane needs DOS 3.0 or later\r\n$"

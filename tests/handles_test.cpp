@@ -1,0 +1,274 @@
+// The files a run holds open at once, and what it says when DOS will not
+// open one: the platform layer's open seam fails a chosen file on demand,
+// as DOS does with too few FILES= (error 4) or under SHARE (error 32).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "inprocess.h"
+#include "platform/shared.h"
+
+namespace {
+
+// The opens of one file, as the program names it, fail with these codes in
+// turn (0: that one opens as usual); every open of any file is noted.
+struct planted_fault {
+	std::string path;
+	std::vector<int> codes;
+	std::size_t next = 0;
+	std::vector<std::pair<open_how, std::string>> tried;
+};
+planted_fault fault;
+
+int faulty_open(open_how how, const std::string &path, int &h)
+{
+	fault.tried.emplace_back(how, path);
+	if (path == fault.path && fault.next < fault.codes.size()) {
+		int code = fault.codes[fault.next++];
+		if (code != 0)
+			return code;
+	}
+	return sys_open(how, path, h);
+}
+
+struct console_run {
+	int code;
+	std::string out;
+};
+
+// norvane_main in the node's directory with an empty PATH, the console
+// captured, `path` failing as `codes` say.
+console_run run_in(const node &n, std::vector<std::string> args, const std::string &path = "",
+		   std::vector<int> codes = {})
+{
+	fault = {path, std::move(codes), 0, {}};
+	open_seam = faulty_open;
+	held_files = {};
+	const char *old_path = std::getenv("PATH");
+	std::string saved = old_path ? old_path : "";
+	setenv("PATH", "", 1);
+	testing::internal::CaptureStdout();
+	int code = run_in_process(n, std::move(args));
+	std::string out = testing::internal::GetCapturedStdout();
+	setenv("PATH", saved.c_str(), 1);
+	open_seam = sys_open;
+	return {code, out};
+}
+
+const std::string too_many = "Too many files open - set FILES=30 or more in CONFIG.SYS\n";
+
+std::string rec(std::string body)
+{
+	body.pop_back();
+	return "\r\n<time>\r\n" + body + "\r\n";
+}
+
+TEST(Handles, AtMostThreeOpenOnEveryPath)
+{
+	struct row {
+		const char *name;
+		std::vector<std::string> args;
+		int code;
+		std::function<void(node &)> setup = {};
+		std::string fails = {};		// opened through the seam with `codes`
+		std::vector<int> codes = {};
+	};
+	const auto put = [](const char *name, const char *bytes) {
+		return [=](node &n) { n.put(name, bytes); };
+	};
+	const auto drop = [](const char *name) { return [=](node &n) { n.remove(name); }; };
+	for (const row &c : std::vector<row>{
+		     {"good run", {"5", "out/"}, 5},
+		     {"each format", {"4", "out/", "T", "30"}, 4},
+		     {"SLIMIT refused", {"5", "out/", "SLIMIT", "9000"}, 50},
+		     {"RESTRICT refused", {"5", "out/", "RESTRICT", "10"}, 60},
+		     {"LOCK: barred", {"5", "out/", "LOCK"}, 90, put("LOCKDOOR.7", "JOHN DOE\r\n")},
+		     {"LOCK passed, OPEN admits", {"5", "out/", "LOCK", "OPEN"}, 5,
+		      [](node &n) {
+			      n.put("LOCKDOOR.7", "SOMEONE\r\n");
+			      n.put("OPENDOOR.7", "JOHN DOE\r\n");
+		      }},
+		     {"OPEN: not listed", {"5", "out/", "OPEN"}, 100, put("OPENDOOR.7", "SOMEONE\r\n")},
+		     {"LOCK list missing, OPEN list missing", {"5", "out/", "LOCK", "OPEN"}, 255},
+		     {"LOCK list unopenable", {"5", "out/", "LOCK"}, 255, put("LOCKDOOR.7", "X\r\n"), "LOCKDOOR.7",
+		      {dos_denied}},
+		     {"OPEN list unopenable", {"5", "out/", "OPEN"}, 255, put("OPENDOOR.7", "X\r\n"), "OPENDOOR.7",
+		      {dos_too_many}},
+		     {"DOOR.SYS missing", {"5", "out/"}, 255, drop("DOOR.SYS")},
+		     {"USERINFO.DAT missing", {"5", "out/"}, 255, drop("USERINFO.DAT")},
+		     {"NORVANE.CFG missing", {"5", "out/"}, 255, drop("NORVANE.CFG")},
+		     {"NORVANE.CFG unopenable", {"5", "out/"}, 255, {}, "NORVANE.CFG", {dos_denied}},
+		     {"DOOR.SYS unopenable", {"5", "out/"}, 255, {}, "DOOR.SYS", {dos_denied}},
+		     {"DOOR.SYS unopenable the second time", {"5", "out/"}, 255, {}, "DOOR.SYS", {0, dos_denied}},
+		     {"USERINFO.DAT unopenable", {"5", "out/"}, 255, {}, "USERINFO.DAT", {dos_denied}},
+		     {"bad option", {"5", "out/", "FOO"}, 255},
+		     {"bad format", {"9", "out/"}, 255},
+		     {"drop file cannot be created", {"5", "nowhere/"}, 255},
+		     {"log unopenable", {"5", "out/", "LOCK"}, 5, {}, "NORVANE.LOG", {dos_denied}},
+		     {"drop file cannot be written", {"5", "out/"}, 255,
+		      [](node &n) { std::filesystem::create_symlink("/dev/full", n.path("out/DOOR.SYS")); }},
+	     }) {
+		SCOPED_TRACE(c.name);
+		node n;
+		n.write_inputs();
+		if (c.setup)
+			c.setup(n);
+		console_run r = run_in(n, c.args, c.fails, c.codes);
+		EXPECT_EQ(r.code, c.code) << r.out;
+		EXPECT_LE(held_files.peak, 3);
+		EXPECT_EQ(held_files.now, 0);
+	}
+}
+
+TEST(Handles, TooManyFilesNamedAfterTheFilesOwnMessage)
+{
+	struct row {
+		const char *fails;
+		std::vector<int> codes;
+		std::vector<std::string> args;
+		std::string message;	// the file's own, on the console after the sign-on
+	};
+	for (const row &c : std::vector<row>{
+		     {"NORVANE.CFG", {dos_too_many}, {"5", "out/"}, "NORVANE.CFG cannot be opened for reading\n"},
+		     {"DOOR.SYS", {dos_too_many}, {"5", "out/"}, "Cannot open DOOR.SYS for reading\n"},
+		     {"DOOR.SYS", {0, dos_too_many}, {"5", "out/"}, "Cannot open DOOR.SYS for reading\n"},
+		     {"USERINFO.DAT", {dos_too_many}, {"5", "out/"}, "Cannot open USERINFO.DAT for reading\n"},
+		     {"LOCKDOOR.7", {dos_too_many}, {"5", "out/", "LOCK"}, "LOCKDOOR.7 cannot be opened for reading\n"},
+		     {"OPENDOOR.7", {dos_too_many}, {"5", "out/", "OPEN"}, "OPENDOOR.7 cannot be opened for reading\n"},
+	     }) {
+		SCOPED_TRACE(c.fails + std::string(" ") + std::to_string(c.codes.size()));
+		node n;
+		n.write_inputs();
+		n.put("LOCKDOOR.7", "JOHN DOE\r\n");
+		n.put("OPENDOOR.7", "JOHN DOE\r\n");
+		console_run r = run_in(n, c.args, c.fails, c.codes);
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + c.message + too_many);
+		EXPECT_EQ(log_of(n), rec(c.message) + rec(too_many));
+		EXPECT_EQ(n.list(), std::vector<std::string>{});
+	}
+
+	// The drop file's create: nothing was created, so nothing is deleted.
+	node n;
+	n.put("out/CHAIN.TXT", "older\r\n");
+	console_run r = run_in(n, {"2", "out/"}, "out/CHAIN.TXT", {dos_too_many});
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, "\n\nCannot open output file out/CHAIN.TXT\n" + too_many);
+	EXPECT_EQ(log_of(n), rec("Cannot open output file out/CHAIN.TXT\n") + rec(too_many));
+	EXPECT_EQ(n.get("out/CHAIN.TXT"), "older\r\n");
+}
+
+TEST(Handles, TooManyFilesForTheLogIsToldOnTheConsoleOnce)
+{
+	const std::string no_log = "Error opening NORVANE.LOG - no error logging wll be done.\n";
+	node n;
+	n.write_inputs();
+	console_run r = run_in(n, {"5", "out/"}, "NORVANE.LOG", {dos_too_many});
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, no_log + too_many + sign_on("out/DOOR.SYS"));
+	EXPECT_FALSE(n.has("NORVANE.LOG"));
+	EXPECT_EQ(n.list(), std::vector<std::string>{"DOOR.SYS"});
+
+	// A failure of another kind, before any other file is opened, does not repeat it.
+	const std::string non_numeric = "\n\nNon-numeric specified as dropfile type  Norvane aborted\n";
+	r = run_in(n, {"x", "out/"}, "NORVANE.LOG", {dos_too_many});
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, no_log + too_many + non_numeric);
+
+	// Any other reason is no lack of handles.
+	r = run_in(n, {"x", "out/"}, "NORVANE.LOG", {dos_denied});
+	EXPECT_EQ(r.out, no_log + non_numeric);
+}
+
+TEST(Handles, SharingViolationRetriedInCompatibilityMode)
+{
+	const std::string lock_pass = "LOCK processed - caller name not found in LOCK table - passed\n";
+	const std::string admitted = "OPEN Processed - JOHN DOE permitted access to this door.\n";
+	struct row {
+		const char *fails;
+		std::string message;	// on the console after the sign-on, when both opens fail
+	};
+	for (const row &c : std::vector<row>{
+		     {"NORVANE.CFG", "NORVANE.CFG cannot be opened for reading\n"},
+		     {"DOOR.SYS", "Cannot open DOOR.SYS for reading\n"},
+		     {"USERINFO.DAT", "Cannot open USERINFO.DAT for reading\n"},
+		     {"LOCKDOOR.7", "LOCKDOOR.7 cannot be opened for reading\n"},
+		     {"OPENDOOR.7", lock_pass + "OPENDOOR.7 cannot be opened for reading\n"},
+	     }) {
+		SCOPED_TRACE(c.fails);
+		const std::vector<std::string> args = {"5", "out/", "LOCK", "OPEN"};
+		node plain, held, twice;
+		for (node *n : {&plain, &held, &twice}) {
+			n->write_inputs();
+			n->put("LOCKDOOR.7", "SOMEONE\r\n");
+			n->put("OPENDOOR.7", "JOHN DOE\r\n");
+		}
+		console_run want = run_in(plain, args);
+		ASSERT_EQ(want.code, 5);
+		ASSERT_EQ(want.out, sign_on("out/DOOR.SYS") + lock_pass + admitted);
+
+		// Refused once: opened in compatibility mode, and the run goes on as ever.
+		console_run r = run_in(held, args, c.fails, {dos_sharing});
+		EXPECT_EQ(r.code, 5);
+		EXPECT_EQ(r.out, want.out);
+		EXPECT_EQ(held.get("out/DOOR.SYS"), plain.get("out/DOOR.SYS"));
+		EXPECT_EQ(log_of(held), log_of(plain));
+		std::vector<open_how> hows;
+		for (const auto &[how, path] : fault.tried)
+			if (path == c.fails)
+				hows.push_back(how);
+		std::vector<open_how> want_hows = {open_how::read, open_how::read_compat};
+		if (std::string(c.fails) == "DOOR.SYS")	// opened for its read after USERINFO.DAT's
+			want_hows.push_back(open_how::read);
+		EXPECT_EQ(hows, want_hows);
+
+		// Refused in both modes: the file's own message, and no word of handles.
+		r = run_in(twice, args, c.fails, {dos_sharing, dos_sharing});
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + c.message);
+		EXPECT_EQ(twice.list(), std::vector<std::string>{});
+	}
+
+	// Files opened for writing get no second try.
+	for (const char *name : {"out/DOOR.SYS", "NORVANE.LOG"}) {
+		SCOPED_TRACE(name);
+		node n;
+		n.write_inputs();
+		run_in(n, {"5", "out/"}, name, {dos_sharing});
+		std::size_t tries = 0;
+		for (const auto &tried : fault.tried)
+			tries += tried.second == name;
+		EXPECT_EQ(tries, 1u);
+	}
+}
+
+// A full disk under the log: the run goes on as it would, and says once
+// that what it meant to log is lost.
+TEST(Handles, LogThatCannotBeWrittenIsToldOnce)
+{
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "the log is put on Linux's /dev/full, which Wine and DOSBox do not have";
+	struct stat dev_before;
+	ASSERT_EQ(stat("/dev/full", &dev_before), 0);
+	node n;
+	n.write_inputs();
+	std::filesystem::create_symlink("/dev/full", n.path("NORVANE.LOG"));
+	result r = run_norvane(n, {"5", "out/", "LOCK", "OPEN"}, "", {}, true);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot find LOCKDOOR.7 in DOS path - ignoring LOCK command\n" +
+				 "Error writing NORVANE.LOG - this record is lost\n" +
+				 "Cannot find OPENDOOR.7 in DOS path - caller not permitted to use door\n");
+	EXPECT_EQ(n.list(), std::vector<std::string>{});
+
+	// Nothing to log: nothing to say.
+	r = run_norvane(n, {"5", "out/"}, "", {}, true);
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS"));
+	struct stat dev_after;
+	ASSERT_EQ(stat("/dev/full", &dev_after), 0);
+	EXPECT_EQ(dev_after.st_mode, dev_before.st_mode);
+}
+
+} // namespace
