@@ -130,6 +130,55 @@ TEST(Package, DosZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
 	EXPECT_EQ(n.get("NORVANE/NODE1/OUT/DOOR.SYS"), n.get("NORVANE/NODE1/DOOR.SYS"));
 }
 
+// The zip set up as its manual says: unpacked into C:\NORVANE, which is on
+// the PATH, the door in C:\DOORS\CHESS with a directory per node, and the
+// BBS calling the zip's DOOR.BAT from node 3's directory, C:\BBS\NODE3.
+TEST(Package, DosZipDoorBatOpensTheDoorFromTheNode)
+{
+	const char *runner = std::getenv("NORVANE_TEST_RUNNER");
+	if (!dos_bin() || !runner)
+		GTEST_SKIP() << "the DOS zip's DOOR.BAT needs NORVANE.COM and DOSBox";
+	for (bool barred : {false, true}) {
+		SCOPED_TRACE(barred ? "a caller on the LOCK list" : "an admitted caller");
+		node n;
+		if (std::string why = make_dos_zip(n, test_bin()); !why.empty())
+			GTEST_SKIP() << why;
+		n.mkdir("BBS/NODE3");
+		for (const char *f : {"DOOR.SYS", "USERINFO.DAT"})
+			fs::copy_file(n.path(std::string("NORVANE/NODE1/") + f), n.path(std::string("BBS/NODE3/") + f));
+		n.mkdir("DOORS/CHESS/NODE3");
+		// A door of 27 bytes that prints "chess opened": DOS runs a file
+		// without the MZ mark as a .COM, whatever its name.
+		const char chess[] = "\xb4\x09\xba\x0c\x01\xcd\x21\xb8\x00\x4c\xcd\x21"
+				     "chess opened\r\n$";
+		n.put("DOORS/CHESS/CHESS.EXE", std::string(chess, sizeof chess - 1));
+		if (barred)
+			n.put("NORVANE/LOCKDOOR.7", "JOHN DOE\r\n");
+		// DOSBox's CALL does not come back inside COMMAND /C: a shell of its own runs DOOR.BAT.
+		n.put("BBS.BAT", "@ECHO OFF\r\nCD \\BBS\\NODE3\r\n%COMSPEC% /C C:\\NORVANE\\DOOR.BAT 3\r\n"
+				 "CD >C:\\HERE.TXT\r\n");
+		sh("cd " + n.dir + " && env -i PATH=" + n.path("NORVANE") + " " + runner + " BBS.BAT >" + n.path("console"));
+		std::string console = n.get("console");
+		EXPECT_EQ(n.get("HERE.TXT"), "C:\\BBS\\NODE3\r\n");
+		if (barred) {
+			EXPECT_NE(console.find("Sorry, this door is closed to you.\r\n"), std::string::npos) << console;
+			EXPECT_EQ(console.find("chess opened"), std::string::npos) << console;
+			EXPECT_EQ(n.list("DOORS/CHESS/NODE3"), std::vector<std::string>{});
+			EXPECT_NE(n.get("BBS/NODE3/NORVANE.LOG").find("LOCK Processed - JOHN DOE barred access to this door."),
+				  std::string::npos);
+		} else {
+			EXPECT_NE(console.find("chess opened\r\n"), std::string::npos) << console;
+			std::string drop = n.get("DOORS/CHESS/NODE3/DOOR.SYS"), dsys = n.get("BBS/NODE3/DOOR.SYS");
+			// ASWAP: the alias on line 10, the name on line 36.
+			for (auto [from, to] : {std::pair<std::string, std::string>{"\r\nJOHN DOE\r\n", "\r\nNight Owl\r\n"},
+						{"\r\nNight Owl\r\n02:00", "\r\nJOHN DOE\r\n02:00"}})
+				if (std::size_t at = dsys.find(from); at != std::string::npos)
+					dsys.replace(at, from.size(), to);
+			EXPECT_EQ(drop, dsys);
+		}
+	}
+}
+
 // Unpacked into C:\NORVANE of the Wine prefix, as the README says, and run
 // there from the example node by cmd as C:\NORVANE\NORVANE 5 OUT\, its NORVANE.CFG
 // the one beside the program, found along PATH.
