@@ -81,7 +81,8 @@ TEST(Faults, DropFileCutShortIsDeleted)
 	}
 }
 
-// A 1.44 MB FAT12 floppy whose one file leaves `free` clusters of 512
+// A 1.44 MB FAT12 floppy that holds `files` (8.3 names padded to 11, as the
+// directory has them) and a file FILL that leaves `free` clusters of 512
 // bytes, for DOSBox to mount as A: (DOSBOX_FLOPPY): a disk that really fills.
 struct floppy {
 	static constexpr std::size_t sector = 512, sectors = 2880, fat_at = 1, fat_sectors = 9;
@@ -89,7 +90,7 @@ struct floppy {
 	static constexpr std::size_t clusters = sectors - data_at;
 	std::string img = std::string(sectors * sector, '\0');
 
-	explicit floppy(std::size_t free)
+	explicit floppy(std::size_t free, const std::vector<std::pair<std::string, std::string>> &files = {})
 	{
 		img.replace(0, 11, "\xeb\x3c\x90NORVANE ");
 		put16(11, sector);
@@ -106,14 +107,44 @@ struct floppy {
 		set_fat(0, 0xff0);
 		set_fat(1, 0xfff);
 		std::size_t used = clusters - free;
-		for (std::size_t k = 2; k < used + 2; k++)
-			set_fat(k, k + 1 < used + 2 ? static_cast<unsigned>(k + 1) : 0xfff);
-		std::size_t e = root_at * sector;
-		img.replace(e, 11, "FILL       ");
+		for (const auto &f : files)
+			used -= (f.second.size() + sector - 1) / sector;
+		add(0, "FILL       ", 2, std::string(used * sector, '\0'));
+		std::size_t next = used + 2;
+		for (std::size_t i = 0; i < files.size(); i++) {
+			add(i + 1, files[i].first, next, files[i].second);
+			next += (files[i].second.size() + sector - 1) / sector;
+		}
+	}
+
+	// Root entry `slot`: the file's bytes from cluster `first` on, one chain.
+	void add(std::size_t slot, const std::string &name, std::size_t first, const std::string &bytes)
+	{
+		std::size_t n = (bytes.size() + sector - 1) / sector;
+		for (std::size_t k = first; k < first + n; k++)
+			set_fat(k, k + 1 < first + n ? static_cast<unsigned>(k + 1) : 0xfff);
+		img.replace((data_at + first - 2) * sector, bytes.size(), bytes);
+		std::size_t e = root_at * sector + slot * 32;
+		img.replace(e, 11, name);
 		img[e + 11] = 0x20;
-		put16(e + 26, 2);
-		put16(e + 28, static_cast<unsigned>(used * sector & 0xffff));
-		put16(e + 30, static_cast<unsigned>(used * sector >> 16));
+		put16(e + 26, n ? first : 0);
+		put16(e + 28, bytes.size() & 0xffff);
+		put16(e + 30, bytes.size() >> 16);
+	}
+
+	// A file's bytes, by its root entry.
+	std::string file(const std::string &name) const
+	{
+		for (std::size_t e = root_at * sector; e < data_at * sector && img[e]; e += 32) {
+			if (img.compare(e, 11, name) != 0)
+				continue;
+			std::size_t size = byte(e + 28) | byte(e + 29) << 8 | byte(e + 30) << 16, k = byte(e + 26) | byte(e + 27) << 8;
+			std::string bytes;
+			for (; bytes.size() < size && k >= 2 && k < 0xff0; k = fat(k))
+				bytes += img.substr((data_at + k - 2) * sector, sector);
+			return bytes.substr(0, size);
+		}
+		return "";
 	}
 
 	void put16(std::size_t at, std::size_t v)
@@ -182,6 +213,37 @@ TEST(Faults, FullDiskUnderDos)
 	after.img = n.get("A.IMG");
 	EXPECT_EQ(after.names(), std::vector<std::string>{"FILL       "});
 	EXPECT_EQ(after.free_clusters(), free);
+}
+
+// A node directory on a floppy with no room for the log's record (one
+// that holds the list of formats and a format number of 100 digits): the
+// run says the record is lost and ends as it would. The older log fills its
+// cluster, and the record is more than the one cluster left.
+TEST(Faults, FullDiskUnderTheLogOnDos)
+{
+	if (!dos_bin())
+		GTEST_SKIP() << "a disk image that fills up is mounted by DOSBox only; elsewhere /dev/full stands in";
+	node n;
+	const std::string older(512, 'x');
+	n.put("A.IMG", floppy(1, {{"NORVANE LOG", older}}).img);
+	const std::string number(100, '9');
+	result r = run_norvane(n, {number, "C:\\"}, n.dir, {{"DOSBOX_FLOPPY", n.path("A.IMG")}, {"DOSBOX_CWD", "A:"}}, true);
+	EXPECT_EQ(r.code, 255);
+	std::string formats = "0  - CALLINFO.BBS ( Wildcat 2.xx )\n1  - DORINFO1.DEF ( RBBS-PC, QBBS )\n2  - CHAIN.TXT ( WWIV )\n"
+			      "3  - DOOR.SYS ( GAP & Older DOOR.SYS )\n4  - PCBOARD.SYS ( PcBoard V14 )\n"
+			      "5  - DOOR.SYS ( WC3 & Newer DOOR.SYS )\n"
+			      "6  - DOOR.SYS ( DOOR.SYS for use with the DOORWAY program )\n7  - SFDOORS.DAT ( Spitfire )\n";
+	EXPECT_EQ(r.out, "\n\nDropfile selection value (" + number + ") invalid. Supported are:\n" + formats +
+				 "Dropfile selction value invalid. See DOC for supported types"
+				 "Error writing NORVANE.LOG - this record is lost\n");
+	// What went to the log is what the disk had room for, after the older records.
+	floppy after(0);
+	after.img = n.get("A.IMG");
+	std::string log = after.file("NORVANE LOG");
+	EXPECT_EQ(log.substr(0, older.size()), older);
+	EXPECT_EQ(log.size(), 2 * floppy::sector);
+	EXPECT_EQ(log.substr(older.size() + 28, 26), "Dropfile selection value (");
+	EXPECT_EQ(after.free_clusters(), 0u);
 }
 
 TEST(Faults, UnreadableFiles)
