@@ -101,4 +101,30 @@ TEST(Startup, TheLogIsStampedWithTheClock)
 					  << clock_text(after);
 }
 
+// NORVANE.COM asks DOS for its version first and says which it needs,
+// before it opens or logs anything.
+TEST(Startup, DosOlderThanItNeedsIsTurnedAway)
+{
+	if (!dos_bin())
+		GTEST_SKIP() << "the DOS version is NORVANE.COM's own check";
+	struct row {
+		const char *version;
+		int code;
+	};
+	for (const row &v : {row{"2 11", 255}, row{"3 0", 5}}) {
+		SCOPED_TRACE(v.version);
+		node n;
+		result r = run_norvane(n, {"5", "out/"}, "", {{"DOSBOX_VER", v.version}});
+		EXPECT_EQ(r.code, v.code);
+		if (v.code == 255) {
+			EXPECT_EQ(r.out, "Norvane needs DOS 3.0 or later\n");
+			EXPECT_FALSE(n.has("NORVANE.LOG"));
+			EXPECT_EQ(n.list(), std::vector<std::string>{});
+		} else {
+			EXPECT_EQ(r.out, sign_on("out/DOOR.SYS"));
+			EXPECT_EQ(n.get("out/DOOR.SYS"), crlf(n.dsys));
+		}
+	}
+}
+
 } // namespace
