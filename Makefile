@@ -34,7 +34,8 @@ run: build
 
 # Why each test that could not run here was skipped, from ctest's log:
 # the DOS- and Windows-only tests run under make test-dos and make test-windows.
-skipped = awk -v where='$(1)' '/: Skipped$$/ { getline why; getline name; \
+skipped = awk -v where='$(1)' '/: Skipped$$/ { getline why; \
+	while ((getline name) > 0 && name !~ /^\[  SKIPPED \] /) ; \
 	sub(/^\[  SKIPPED \] /, "", name); sub(/ \(.*/, "", name); \
 	print "skipped " where ": " name ": " why }' Testing/Temporary/LastTest.log
 
