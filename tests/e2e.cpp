@@ -87,6 +87,13 @@ std::string read_file(const std::string &path)
 	return s.str();
 }
 
+std::string chess_door()
+{
+	static const char bytes[] = "\xb4\x09\xba\x0c\x01\xcd\x21\xb8\x00\x4c\xcd\x21"
+				    "chess opened\r\n$";
+	return std::string(bytes, sizeof bytes - 1);
+}
+
 std::string node::get(const std::string &name) const
 {
 	return read_file(path(name));

@@ -15,7 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::string_literals;
 
 std::string replaced(std::string s, const std::string &from, const std::string &to)
 {
@@ -267,12 +266,8 @@ struct dos_bbs {
 		disk.mkdir("NORVANE");
 		if (dos) {
 			disk.put("NORVANE/NORVANE.COM", read_file(test_bin()));
-			// A DOS program of 27 bytes that prints "chess opened" (INT 21h
-			// function 9) and exits. DOS runs a file without the MZ mark as a
-			// .COM, whatever its name.
-			disk.put("DOORS/CHESS/CHESS.EXE", "\xb4\x09\xba\x0c\x01\xcd\x21\xb8\x00\x4c\xcd\x21"
-							  "chess opened\r\n$"s);
-			// And one that ends with 5, as a run that wrote format 5 does.
+			disk.put("DOORS/CHESS/CHESS.EXE", chess_door());
+			// A program that ends with 5, as a run that wrote format 5 does.
 			disk.put("SET5.COM", "\xb8\x05\x4c\xcd\x21");
 		}
 	}

@@ -81,7 +81,7 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 	const auto drop = [](const char *name) { return [=](node &n) { n.remove(name); }; };
 	for (const row &c : std::vector<row>{
 		     {"good run", {"5", "out/"}, 5},
-		     {"each format", {"4", "out/", "T", "30"}, 4},
+		     {"PCBOARD.SYS, TLIMIT", {"4", "out/", "T", "30"}, 4},
 		     {"SLIMIT refused", {"5", "out/", "SLIMIT", "9000"}, 50},
 		     {"RESTRICT refused", {"5", "out/", "RESTRICT", "10"}, 60},
 		     {"LOCK: barred", {"5", "out/", "LOCK"}, 90, put("LOCKDOOR.7", "JOHN DOE\r\n")},
@@ -92,6 +92,11 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 		      }},
 		     {"OPEN: not listed", {"5", "out/", "OPEN"}, 100, put("OPENDOOR.7", "SOMEONE\r\n")},
 		     {"LOCK list missing, OPEN list missing", {"5", "out/", "LOCK", "OPEN"}, 255},
+		     {"LOCK without a door number", {"5", "out/", "LOCK"}, 255,
+		      [](node &n) {
+			      n.udat.resize(13);
+			      n.write_inputs();
+		      }},
 		     {"LOCK list unopenable", {"5", "out/", "LOCK"}, 255, put("LOCKDOOR.7", "X\r\n"), "LOCKDOOR.7",
 		      {dos_denied}},
 		     {"OPEN list unopenable", {"5", "out/", "OPEN"}, 255, put("OPENDOOR.7", "X\r\n"), "OPENDOOR.7",

@@ -147,11 +147,7 @@ TEST(Package, DosZipDoorBatOpensTheDoorFromTheNode)
 		for (const char *f : {"DOOR.SYS", "USERINFO.DAT"})
 			fs::copy_file(n.path(std::string("NORVANE/NODE1/") + f), n.path(std::string("BBS/NODE3/") + f));
 		n.mkdir("DOORS/CHESS/NODE3");
-		// A door of 27 bytes that prints "chess opened": DOS runs a file
-		// without the MZ mark as a .COM, whatever its name.
-		const char chess[] = "\xb4\x09\xba\x0c\x01\xcd\x21\xb8\x00\x4c\xcd\x21"
-				     "chess opened\r\n$";
-		n.put("DOORS/CHESS/CHESS.EXE", std::string(chess, sizeof chess - 1));
+		n.put("DOORS/CHESS/CHESS.EXE", chess_door());
 		if (barred)
 			n.put("NORVANE/LOCKDOOR.7", "JOHN DOE\r\n");
 		// DOSBox's CALL does not come back inside COMMAND /C: a shell of its own runs DOOR.BAT.
@@ -168,13 +164,15 @@ TEST(Package, DosZipDoorBatOpensTheDoorFromTheNode)
 				  std::string::npos);
 		} else {
 			EXPECT_NE(console.find("chess opened\r\n"), std::string::npos) << console;
-			std::string drop = n.get("DOORS/CHESS/NODE3/DOOR.SYS"), dsys = n.get("BBS/NODE3/DOOR.SYS");
 			// ASWAP: the alias on line 10, the name on line 36.
-			for (auto [from, to] : {std::pair<std::string, std::string>{"\r\nJOHN DOE\r\n", "\r\nNight Owl\r\n"},
-						{"\r\nNight Owl\r\n02:00", "\r\nJOHN DOE\r\n02:00"}})
-				if (std::size_t at = dsys.find(from); at != std::string::npos)
-					dsys.replace(at, from.size(), to);
-			EXPECT_EQ(drop, dsys);
+			std::vector<std::string> lines;
+			std::istringstream in(n.get("BBS/NODE3/DOOR.SYS"));
+			for (std::string l; std::getline(in, l);)
+				lines.push_back(l.substr(0, l.size() - 1));
+			ASSERT_EQ(lines.size(), 52u);
+			lines[9] = "Night Owl";
+			lines[35] = "JOHN DOE";
+			EXPECT_EQ(n.get("DOORS/CHESS/NODE3/DOOR.SYS"), crlf(lines));
 		}
 	}
 }
