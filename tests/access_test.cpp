@@ -33,6 +33,12 @@ std::string list_of(int count, int at, const std::string &name)
 	return s;
 }
 
+// A list's stem with no door number: DOS and Windows drop a name's final dot.
+std::string bare_stem(const std::string &stem)
+{
+	return dos_bin() || windows_bin() ? stem : stem + ".";
+}
+
 struct row {
 	const char *name;
 	std::vector<std::string> args;			// after the format 5 and out/
@@ -345,9 +351,9 @@ TEST(Access, NameLists)
 		 .log = rec(barred),
 		 .path = "bin"},
 		// No door number, no list to choose: the caller is turned away, not let in.
-		{.name = "USERINFO.DAT ends before the door number",
+		{.name = "USERINFO.DAT ends before the door number, beside a list of the bare stem",
 		 .args = {"LOCK"},
-		 .files = {{"LOCKDOOR.7", "JOHN DOE\r\n"}},
+		 .files = {{"LOCKDOOR.7", "JOHN DOE\r\n"}, {bare_stem("LOCKDOOR"), "SOMEONE\r\n"}},
 		 .code = 255,
 		 .console = so + no_number,
 		 .log = rec(no_number),
@@ -430,12 +436,15 @@ TEST(Access, NameLists)
 		 .files = {{"OPENDOOR.7", list_of(1200, 1000, "JOHN")}},
 		 .console = so + admitted,
 		 .log = rec(admitted)},
-		{.name = "no door number and OPEN",
+		// The bare stem names a list too (OPENDOOR. here, OPENDOOR on DOS and Windows):
+		// without a door number it must not be the one that admits.
+		{.name = "no door number and OPEN, beside a list of the bare stem",
 		 .args = {"OPEN"},
 		 .udat = {{14, ""}},
+		 .files = {{bare_stem("OPENDOOR"), "JOHN DOE\r\n"}},
 		 .code = 255,
-		 .console = so + "Cannot find OPENDOOR. in DOS path - caller not permitted to use door\n",
-		 .log = rec("Cannot find OPENDOOR. in DOS path - caller not permitted to use door\n")},
+		 .console = so + "USERINFO.DAT holds no door number - OPEN cannot be checked\n",
+		 .log = rec("USERINFO.DAT holds no door number - OPEN cannot be checked\n")},
 		{.name = "a door number that is a path finds no OPEN list",
 		 .args = {"OPEN"},
 		 .udat = {{14, "../"}},

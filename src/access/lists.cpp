@@ -29,6 +29,16 @@ scan_end scan_list(text_in &f)
 	return read_all;
 }
 
+// Without a door number no list can be chosen: let nobody in unchecked,
+// before any list of a bare stem could be found.
+void need_door_number(const char *what)
+{
+	std::string_view number = user_dat.door_number;
+	if (std::all_of(number.begin(), number.end(), is_space))
+		fail(255, "USERINFO.DAT holds no door number - %s cannot be checked\n",
+		     "USERINFO.DAT holds no door number - %s cannot be checked\n", what);
+}
+
 } // namespace
 
 bool on_list(std::string_view line, std::string_view name)
@@ -47,11 +57,7 @@ bool on_list(std::string_view line, std::string_view name)
 
 void check_lock()
 {
-	// Without a door number no list can be chosen: let nobody in unchecked.
-	std::string_view number = user_dat.door_number;
-	if (std::all_of(number.begin(), number.end(), is_space))
-		fail(255, "USERINFO.DAT holds no door number - LOCK cannot be checked\n",
-		     "USERINFO.DAT holds no door number - LOCK cannot be checked\n");
+	need_door_number("LOCK");
 	std::string twitfile = std::string("LOCKDOOR.") + user_dat.door_number;
 	std::string twf = find_on_path(twitfile, env_path());
 	if (twf.empty()) {
@@ -81,6 +87,7 @@ void check_lock()
 
 void check_open()
 {
+	need_door_number("OPEN");
 	std::string openfile = std::string("OPENDOOR.") + user_dat.door_number;
 	std::string opf = find_on_path(openfile, env_path());
 	if (opf.empty())
