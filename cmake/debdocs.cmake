@@ -1,5 +1,6 @@
 # Before the .deb is built: Debian keeps manual pages, the changelog and the
-# README gzipped.
+# README gzipped, and lintian reads the package's overrides from
+# /usr/share/lintian/overrides, a Debian-only file that make install leaves out.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
 	return()
 endif()
@@ -10,3 +11,6 @@ foreach(f "${root}/man/man1/norvane.1" "${root}/doc/norvane/changelog" "${root}/
 		message(FATAL_ERROR "gzip ${f} failed")
 	endif()
 endforeach()
+file(MAKE_DIRECTORY "${root}/lintian/overrides")
+file(COPY_FILE "${CPACK_NORVANE_OVERRIDES}" "${root}/lintian/overrides/norvane")
+file(CHMOD "${root}/lintian/overrides/norvane" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

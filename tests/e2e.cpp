@@ -87,6 +87,18 @@ std::string read_file(const std::string &path)
 	return s.str();
 }
 
+std::string squeezed(const std::string &s)
+{
+	std::string out;
+	for (char c : s) {
+		bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+		if (blank && (out.empty() || out.back() == ' '))
+			continue;
+		out += blank ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	}
+	return out;
+}
+
 std::string chess_door()
 {
 	static const char bytes[] = "\xb4\x09\xba\x0c\x01\xcd\x21\xb8\x00\x4c\xcd\x21"

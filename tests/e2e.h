@@ -78,6 +78,9 @@ std::string sign_on(const std::string &dropname);
 // A whole file as bytes; "" when it cannot be read.
 std::string read_file(const std::string &path);
 
+// Lower case, every run of white space one blank: justified text compares as written.
+std::string squeezed(const std::string &s);
+
 // A door for DOS: 27 bytes that print "chess opened" (INT 21h function 9)
 // and exit. DOS runs a file without the MZ mark as a .COM, whatever its name.
 std::string chess_door();

@@ -12,7 +12,6 @@
 #include "driver/formats.h"
 #include "dostext.h"
 #include "e2e.h"
-#include "records/line.h"
 
 namespace {
 
@@ -125,19 +124,6 @@ std::string render(node &n, const std::string &platform)
 	EXPECT_EQ(sh(command + " 2>" + n.path("groff.log")), 0) << platform;
 	EXPECT_EQ(n.get("groff.log"), "") << platform;
 	return n.get(platform + ".txt");
-}
-
-// Lower case, every run of white space one blank: justified text compares as written.
-std::string squeezed(const std::string &s)
-{
-	std::string out;
-	for (char c : s) {
-		bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-		if (blank && (out.empty() || out.back() == ' '))
-			continue;
-		out += blank ? ' ' : to_lower(c);
-	}
-	return out;
 }
 
 const std::regex unix_path(R"((^|[\s"'(])(/(bbs|usr|etc|tmp|home|dev|opt|var|bin)\b|~/|\./[a-z]))");

@@ -23,27 +23,43 @@ int sh(const std::string &command)
 	return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
 }
 
-TEST(Package, DebInstallsAndConvertsTheExampleNode)
+// The .deb built from this build into pkg/; "" when it cannot be.
+std::string make_deb(node &n)
 {
-	if (sh("command -v dpkg-deb >/dev/null 2>&1") != 0)
-		GTEST_SKIP() << "dpkg-deb is missing: no .deb to unpack";
-	node n;
-	ASSERT_EQ(sh("cd " + n.dir + " && " NORVANE_CPACK " -G DEB --config " NORVANE_BUILD
+	EXPECT_EQ(sh("cd " + n.dir + " && " NORVANE_CPACK " -G DEB --config " NORVANE_BUILD
 		     "/CPackConfig.cmake -B " + n.dir + "/pkg >cpack.log 2>&1"), 0)
 		<< n.get("cpack.log");
 	std::vector<std::string> debs;
 	for (const auto &e : fs::directory_iterator(n.path("pkg")))
 		if (e.path().extension() == ".deb")
 			debs.push_back(e.path().string());
-	ASSERT_EQ(debs.size(), 1u);
-	ASSERT_EQ(sh("dpkg-deb -x " + debs[0] + " " + n.path("root")), 0);
+	EXPECT_EQ(debs.size(), 1u);
+	return debs.size() == 1 ? debs[0] : "";
+}
+
+bool executable(const fs::path &p)
+{
+	return (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+TEST(Package, DebInstallsAndConvertsTheExampleNode)
+{
+	if (sh("command -v dpkg-deb >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "dpkg-deb is missing: no .deb to unpack";
+	node n;
+	std::string deb = make_deb(n);
+	ASSERT_NE(deb, "");
+	ASSERT_EQ(sh("dpkg-deb -x " + deb + " " + n.path("root")), 0);
 
 	const std::string doc = "root/usr/share/doc/norvane/";
 	for (const std::string &f : std::vector<std::string>{
 		     "root/usr/bin/norvane", "root/usr/share/man/man1/norvane.1.gz", doc + "copyright",
 		     doc + "changelog.gz", doc + "README.md.gz", doc + "examples/NORVANE.CFG", doc + "examples/DOOR.BAT",
-		     doc + "examples/door.sh"})
+		     doc + "examples/door.sh", "root/usr/share/lintian/overrides/norvane"})
 		EXPECT_TRUE(n.has(f)) << f;
+	// Copied from here, door.sh runs as the BBS names it: door.sh 3.
+	EXPECT_TRUE(executable(n.path(doc + "examples/door.sh")));
+	EXPECT_EQ(n.get("root/usr/share/lintian/overrides/norvane"), read_file(NORVANE_SOURCE "/doc/lintian-overrides"));
 
 	fs::copy(n.path(doc + "examples/node1"), n.path("node1"));
 	n.mkdir("node1/out");
@@ -51,6 +67,121 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	EXPECT_EQ(n.get("node1/console"), sign_on("out/DOOR.SYS"));
 	// The example's seconds are its minutes times 60, so the 52 lines come back unchanged.
 	EXPECT_EQ(n.get("node1/out/DOOR.SYS"), n.get("node1/DOOR.SYS"));
+}
+
+// A static norvane holds glibc and GCC's runtime: Built-Using names their
+// source packages at the versions dpkg has for the archives the compiler
+// links, and the copyright file their terms.
+TEST(Package, DebNamesWhatItsStaticProgramHolds)
+{
+	if (sh("command -v dpkg-deb >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "dpkg-deb and dpkg-query are missing: no .deb to read";
+	node n;
+	std::string deb = make_deb(n);
+	ASSERT_NE(deb, "");
+	ASSERT_EQ(sh("dpkg-deb -f " + deb + " Built-Using >" + n.path("field")), 0);
+	if (!NORVANE_STATIC_LINK) {
+		EXPECT_EQ(n.get("field"), "");
+		return;
+	}
+	std::set<std::string> want;
+	for (const char *archive : {"libc.a", "libstdc++.a", "libgcc.a"}) {
+		ASSERT_EQ(sh(std::string("f=$(realpath \"$(" NORVANE_CXX " -print-file-name=") + archive +
+			     ")\") && p=$(dpkg-query -S \"$f\" | sed 's/: .*//') && "
+			     "dpkg-query -W -f='${source:Package} (= ${source:Version})' \"$p\" >" +
+			     n.path("source")),
+			  0)
+			<< archive;
+		want.insert(n.get("source"));
+	}
+	std::string field = n.get("field");
+	ASSERT_FALSE(field.empty());
+	field.pop_back();
+	std::set<std::string> got;
+	for (std::size_t at = 0; at <= field.size();) {
+		std::size_t end = std::min(field.find(", ", at), field.size());
+		got.insert(field.substr(at, end - at));
+		at = end + 2;
+	}
+	EXPECT_EQ(got, want);
+	EXPECT_EQ(want.size(), 2u);	// glibc and gcc-N
+
+	// A Files paragraph for each: glibc's, and libstdc++'s and libgcc's.
+	std::string copyright = read_file(NORVANE_SOURCE "/doc/copyright");
+	for (const char *licence : {R"(LGPL-2\.1\+)", R"(GPL-3\+ with GCC-exception-3\.1 exception)"})
+		EXPECT_TRUE(std::regex_search(copyright, std::regex(std::string(R"(\nFiles: [^\n]+\nCopyright: [^\n]+\nLicense: )") +
+								    licence + "\n")))
+			<< licence;
+}
+
+// A plain install, into any prefix, holds nothing of Debian's packaging.
+TEST(Package, InstallIntoAPrefixLeavesTheLintianOverrideOut)
+{
+	node n;
+	ASSERT_EQ(sh("cmake --install " NORVANE_BUILD " --prefix " + n.path("prefix") + " >" + n.path("install.log") +
+		     " 2>&1"),
+		  0)
+		<< n.get("install.log");
+	std::vector<std::string> debian_only;
+	for (const auto &e : fs::recursive_directory_iterator(n.path("prefix")))
+		if (e.path().string().find("lintian") != std::string::npos)
+			debian_only.push_back(e.path().string());
+	EXPECT_EQ(debian_only, std::vector<std::string>{});
+	EXPECT_TRUE(executable(n.path("prefix/bin/norvane")));
+	EXPECT_TRUE(executable(n.path("prefix/share/doc/norvane/examples/door.sh")));
+}
+
+// A licence's text in a Debian copyright file: the lines under the first
+// License field of that name that has any, unindented, "." lines empty.
+std::string dep5_licence(const std::string &copyright, const std::string &name)
+{
+	const std::string field = "\nLicense: " + name + "\n";
+	std::string text;
+	for (std::size_t at = copyright.find(field); at != std::string::npos && text.empty();
+	     at = copyright.find(field, at + 1)) {
+		std::istringstream in(copyright.substr(at + field.size()));
+		for (std::string l; std::getline(in, l) && !l.empty() && (l[0] == ' ' || l[0] == '\t');)
+			text += (l == " ." ? "" : l.substr(1)) + "\n";
+	}
+	return text;
+}
+
+// The GCC Runtime Library Exception as a text holds it, heading to last line.
+std::string gcc_exception(const std::string &text)
+{
+	const std::string last = "requirements of the license of GCC.";
+	std::size_t from = text.find("GCC RUNTIME LIBRARY EXCEPTION"), to = text.find(last, from);
+	return from == std::string::npos || to == std::string::npos ? "" : text.substr(from, to + last.size() - from);
+}
+
+// The runtime terms that norvane.exe's LICENSE.TXT and the .deb's
+// copyright carry, word for word as the toolchain's own packages give them.
+TEST(Package, RuntimeTermsAreTheToolchainsOwn)
+{
+	const std::string mingw = read_file("/usr/share/doc/mingw-w64-x86-64-dev/copyright");
+	const std::string mingw_gcc = read_file("/usr/share/doc/gcc-mingw-w64-base/copyright");
+	const std::string gcc = read_file("/usr/share/doc/libstdc++6/copyright");
+	if (mingw.empty() || mingw_gcc.empty() || gcc.empty())
+		GTEST_SKIP() << "MinGW-w64 or g++ is not installed from Debian: no terms to compare with";
+	const std::string notice = squeezed(read_file(NORVANE_SOURCE "/doc/windows-notice"));
+	for (const char *licence : {"ZPL-2.1", "Keith-Marshall", "Lucent"}) {
+		std::string text = dep5_licence(mingw, licence);
+		ASSERT_NE(text, "") << licence;
+		EXPECT_NE(notice.find(squeezed(text)), std::string::npos) << licence;
+	}
+	std::size_t holder = mingw.find("\nFiles: *\nCopyright: ");
+	ASSERT_NE(holder, std::string::npos);
+	holder += 21;
+	std::string mingw_holder = mingw.substr(holder, mingw.find('\n', holder) - holder);
+	EXPECT_NE(notice.find(squeezed("copyright (c) " + mingw_holder)), std::string::npos) << mingw_holder;
+	ASSERT_NE(gcc_exception(mingw_gcc), "");
+	EXPECT_NE(notice.find(squeezed(gcc_exception(mingw_gcc))), std::string::npos);
+
+	std::string copyright = read_file(NORVANE_SOURCE "/doc/copyright");
+	ASSERT_NE(gcc_exception(gcc), "");
+	EXPECT_EQ(squeezed(gcc_exception(dep5_licence(copyright, "GPL-3+ with GCC-exception-3.1 exception"))),
+		  squeezed(gcc_exception(gcc)));
+	EXPECT_NE(dep5_licence(copyright, "LGPL-2.1+").find("/usr/share/common-licenses/LGPL-2.1"), std::string::npos);
 }
 
 // The names in a zip, as unzip lists them.
@@ -205,7 +336,11 @@ TEST(Package, WindowsZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
 	fs::create_directories(top);
 	ASSERT_EQ(sh("cd " + top.string() + " && unzip -q " + zip), 0);
 	expect_dos_text("NORVANE.TXT", read_file((top / "NORVANE.TXT").string()), 79);
-	expect_dos_text("LICENSE.TXT", read_file((top / "LICENSE.TXT").string()), 79);
+	std::string licence = read_file((top / "LICENSE.TXT").string());
+	expect_dos_text("LICENSE.TXT", licence, 79);
+	// The MIT licence, then the terms of the runtime code norvane.exe holds.
+	licence.erase(std::remove(licence.begin(), licence.end(), '\r'), licence.end());
+	EXPECT_EQ(licence, read_file(NORVANE_SOURCE "/LICENSE") + read_file(NORVANE_SOURCE "/doc/windows-notice"));
 	fs::remove(top / "NODE1" / "NORVANE.CFG");
 	fs::create_directory(top / "NODE1" / "OUT");
 	int code = sh("cd " + (top / "NODE1").string() + " && env -i PATH=" + top.string() + " " + runner +
