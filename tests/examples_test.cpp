@@ -1,7 +1,8 @@
 // The installed door examples, run as a BBS runs them: door.sh under a
-// shell with the native build, DOOR.BAT under cmd with the Windows build
-// and under DOSBox's COMMAND.COM with the DOS one; and the example node,
-// which every build must convert to the native build's bytes.
+// shell with the native build, the Windows DOOR.BAT under cmd with the
+// Windows build and the DOS one under DOSBox's COMMAND.COM with the DOS
+// build; and the example node, which every build must convert to the
+// native build's bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,8 @@ struct row {
 };
 
 const char *const shipped_words = "ASWAP TLIMIT 60 SLIMIT 20 LOCK";
+// The Windows DOOR.BAT's: the guard words first, the lists last.
+const char *const windows_words = "LOCK ASWAP SLIMIT 20 TLIMIT 60";
 
 const row rows[] = {
 	{"admitted, shown by alias", [](node &) {}, "chess opened for Night Owl", nullptr, 5},
@@ -252,10 +255,10 @@ TEST(Examples, ShellScriptStartsNoDoorWithoutANewDropFile)
 // DOOR.BAT's machine: NORVANE holds NORVANE.CFG and the lists (and
 // NORVANE.COM), DOORS\CHESS the door and DOOR.BAT with a directory per
 // node, BBS\NODEn each node's own files, BBS\BBS.BAT the BBS opening the
-// door. Under DOSBox the test's directory is drive C: and DOOR.BAT runs as
-// shipped; under Wine's cmd it is a directory on Z:, DOOR.BAT's drives and
-// directories are edited to match and its door is an ECHO of the caller's
-// name.
+// door. Under DOSBox the test's directory is drive C: and the DOS DOOR.BAT
+// runs as shipped; under Wine's cmd it is a directory on Z:, where the
+// Windows DOOR.BAT runs with its door's folder edited to match and its
+// door an ECHO of the caller's name.
 struct dos_bbs {
 	node disk;
 	bool dos = dos_bin();
@@ -280,16 +283,14 @@ struct dos_bbs {
 	}
 	std::string door_bat(const char *words = nullptr) const
 	{
-		std::string bat = example("DOOR.BAT", words);
 		if (dos)
-			return bat;
-		std::string dir = replaced(disk.dir, "/", "\\");
-		bat = edited(bat, "SET NODEDRV=C:", "SET NODEDRV=Z:");
-		bat = edited(bat, "SET NODEDIR=\\", "SET NODEDIR=" + dir + "\\");
-		bat = edited(bat, "SET DOORDRV=C:", "SET DOORDRV=Z:");
-		bat = edited(bat, "SET DOORDIR=\\", "SET DOORDIR=" + dir + "\\");
-		return edited(bat, "CHESS.EXE NODE%1\\DOOR.SYS",
-			      "SET WHO=\r\nFOR /F \"skip=9 delims=\" %%L IN (NODE%1\\DOOR.SYS) DO IF NOT DEFINED WHO SET WHO=%%L\r\n"
+			return example("DOOR.BAT", words);
+		std::string bat = read_file((examples / "windows" / "DOOR.BAT").string());
+		if (words)
+			bat = edited(bat, windows_words, words);
+		bat = edited(bat, "SET DOORDIR=C:\\DOORS\\CHESS", "SET DOORDIR=" + root() + "\\DOORS\\CHESS");
+		return edited(bat, "CHESS.EXE NODE%~1\\DOOR.SYS",
+			      "SET WHO=\r\nFOR /F \"skip=9 delims=\" %%L IN (NODE%~1\\DOOR.SYS) DO IF NOT DEFINED WHO SET WHO=%%L\r\n"
 			      "ECHO chess opened for %WHO%");
 	}
 	// A line of BBS.BAT that leaves ERRORLEVEL 5 behind.
@@ -356,7 +357,9 @@ void batch_branches()
 	}
 }
 
-TEST(Examples, BatchFileTestsTheHighestCodesFirst)
+// The Windows DOOR.BAT as shipped but for the option words and its door's
+// folder, on a node of this test's own under Wine's cmd.
+TEST(Examples, BatchFileUnderWindows)
 {
 	if (!windows_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
 		GTEST_SKIP() << "DOOR.BAT under cmd needs the Windows build and Wine";
@@ -408,6 +411,25 @@ TEST(Examples, BatchFileStartsNoDoorWithoutANewDropFile)
 	EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
 	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
 	EXPECT_FALSE(m.disk.has("DOORS/CHESS/NODE3/DOOR.SYS"));
+	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+}
+
+// The last caller's drop file is read-only, so DEL leaves it: the door
+// must not start on it, and Norvane is not even asked.
+TEST(Examples, WindowsBatchFileStartsNoDoorOnAFileItCannotDelete)
+{
+	if (!windows_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "the Windows DOOR.BAT runs under Wine's cmd";
+	dos_bbs m;
+	m.seat(3);
+	m.disk.put("DOORS/CHESS/NODE3/DOOR.SYS", crlf(base_dsys()));
+	fs::permissions(m.disk.path("DOORS/CHESS/NODE3/DOOR.SYS"), fs::perms::owner_read | fs::perms::group_read);
+	m.disk.put("DOORS/CHESS/DOOR.BAT", m.door_bat());
+	outcome o = m.run({"CD " + m.node_dir(3), m.errorlevel_5(), m.open("3")});
+	EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+	EXPECT_EQ(m.disk.get("DOORS/CHESS/NODE3/DOOR.SYS"), crlf(base_dsys()));
+	EXPECT_FALSE(m.disk.has("BBS/NODE3/NORVANE.LOG"));
 	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
 }
 

@@ -341,6 +341,8 @@ TEST(Package, WindowsZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
 	// The MIT licence, then the terms of the runtime code norvane.exe holds.
 	licence.erase(std::remove(licence.begin(), licence.end(), '\r'), licence.end());
 	EXPECT_EQ(licence, read_file(NORVANE_SOURCE "/LICENSE") + read_file(NORVANE_SOURCE "/doc/windows-notice"));
+	// The zip's DOOR.BAT is the one for cmd, not the DOS one.
+	EXPECT_EQ(read_file((top / "DOOR.BAT").string()), read_file(NORVANE_SOURCE "/doc/examples/windows/DOOR.BAT"));
 	fs::remove(top / "NODE1" / "NORVANE.CFG");
 	fs::create_directory(top / "NODE1" / "OUT");
 	int code = sh("cd " + (top / "NODE1").string() + " && env -i PATH=" + top.string() + " " + runner +
