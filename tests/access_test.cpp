@@ -326,6 +326,22 @@ TEST(Access, NameLists)
 		 .console = so + barred,
 		 .log = rec(barred),
 		 .path = "etc:bin"},
+		// A directory is no list: the search goes past it, as past a missing one.
+		{.name = "a directory named like the list, then the list along PATH",
+		 .args = {"LOCK"},
+		 .files = {{"LOCKDOOR.7/keep", ""}, {"bin/LOCKDOOR.7", "JOHN DOE\r\n"}},
+		 .code = 90,
+		 .console = so + barred,
+		 .log = rec(barred),
+		 .path = "bin"},
+		{.name = "directories named like the lists, and no lists",
+		 .args = {"LOCK", "OPEN"},
+		 .files = {{"LOCKDOOR.7/keep", ""}, {"OPENDOOR.7/keep", ""}},
+		 .code = 255,
+		 .console = so + lock_missing +
+			    "Cannot find OPENDOOR.7 in DOS path - caller not permitted to use door\n",
+		 .log = rec(lock_missing) +
+			rec("Cannot find OPENDOOR.7 in DOS path - caller not permitted to use door\n")},
 		{.name = "door 12",
 		 .args = {"LOCK"},
 		 .udat = {{14, "12"}},

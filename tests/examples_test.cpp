@@ -456,8 +456,25 @@ std::string unindented(const std::string &l)
 	return at == std::string::npos ? "" : l.substr(at);
 }
 
-// The README quotes both examples: each line it shows is in the file, in
-// that order ("..." stands for the lines it leaves out).
+// Each line shown ("..." for those left out) is a line of the example, in
+// the example's order.
+void expect_quoted(const std::vector<std::string> &shown, const char *name)
+{
+	std::vector<std::string> lines;
+	std::istringstream file(replaced(example(name, nullptr), "\r\n", "\n"));
+	for (std::string l; std::getline(file, l);)
+		lines.push_back(unindented(l));
+	auto it = lines.begin();
+	for (const std::string &l : shown) {
+		if (l == "...")
+			continue;
+		it = std::find(it, lines.end(), l);
+		ASSERT_NE(it, lines.end()) << "not in " << name << ", or not in this order: " << l;
+		++it;
+	}
+}
+
+// The README quotes the three examples as they are.
 TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 {
 	const std::string readme = read_file((fs::path(NORVANE_SOURCE) / "README.md").string());
@@ -466,29 +483,42 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 	} quotes[] = {
 		{"### From a DOS batch file\n", "DOOR.BAT"},
 		{"### From a shell script on a Linux node\n", "door.sh"},
+		{"### From a Windows batch file\n", "windows/DOOR.BAT"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);
 		std::size_t at = readme.find(q.heading);
 		ASSERT_NE(at, std::string::npos);
 		std::istringstream section(readme.substr(at, readme.find("\n#", at + 1) - at));
-		std::vector<std::string> shown, lines;
+		std::vector<std::string> shown;
 		for (std::string l; std::getline(section, l);)
 			if (l.rfind("    ", 0) == 0)
 				shown.push_back(unindented(l));
-		std::istringstream file(replaced(example(q.file, nullptr), "\r\n", "\n"));
-		for (std::string l; std::getline(file, l);)
-			lines.push_back(unindented(l));
 		EXPECT_GT(shown.size(), 20u);
-		auto it = lines.begin();
-		for (const std::string &l : shown) {
-			if (l == "...")
-				continue;
-			it = std::find(it, lines.end(), l);
-			ASSERT_NE(it, lines.end()) << "not in " << q.file << ", or not in this order: " << l;
-			++it;
-		}
+		expect_quoted(shown, q.file);
 	}
+}
+
+// The Windows manual quotes the Windows DOOR.BAT as it is: the example
+// lines, indented past the text, of its CALLING IT FROM A DOOR.
+TEST(Examples, WindowsManualQuotesItsBatchFileAsItIs)
+{
+	node n;
+	const std::string text = n.path("NORVANE.TXT");
+	if (shell("command -v groff >/dev/null && cmake -DGROFF=$(command -v groff) -DIN=" NORVANE_SOURCE
+		  "/doc/norvane.1 -DOUT=" + text + " -DPLATFORM=windows -P " NORVANE_SOURCE "/cmake/mantext.cmake")
+		    .code != 0)
+		GTEST_SKIP() << "groff is missing: no Windows manual to read";
+	std::string manual = replaced(read_file(text), "\r\n", "\n");
+	std::size_t at = manual.find("\nCALLING IT FROM A DOOR\n");
+	ASSERT_NE(at, std::string::npos);
+	std::istringstream section(manual.substr(at, manual.find("\n\n", manual.find("\n          POPD\n", at) + 1) - at));
+	std::vector<std::string> shown;
+	for (std::string l; std::getline(section, l);)
+		if (l.rfind("          ", 0) == 0)
+			shown.push_back(unindented(l));
+	EXPECT_GT(shown.size(), 8u);
+	expect_quoted(shown, "windows/DOOR.BAT");
 }
 
 // The example node converted by the binary under test and by the native

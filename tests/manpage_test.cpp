@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -219,6 +220,83 @@ TEST(Manpage, EveryRenderingCarriesTheReadmesTroubleshooting)
 		for (const auto &[message, dos_only] : messages) {
 			bool shown = text.find(squeezed(message), from) != std::string::npos;
 			EXPECT_EQ(shown, !dos_only || platform == "dos") << platform << ": " << message;
+		}
+	}
+}
+
+// README's norvane command lines outside its Windows and DOS parts are typed
+// at a Linux shell, which would turn C:\DOOR\ into other words.
+TEST(Manpage, ReadmesShellCommandsHoldLinuxPaths)
+{
+	std::istringstream readme(read_file(NORVANE_SOURCE "/README.md"));
+	bool elsewhere = false;
+	int seen = 0;
+	for (std::string l; std::getline(readme, l);) {
+		if (l.rfind("## ", 0) == 0)
+			elsewhere = l == "## Windows" || l == "## DOS";
+		if (elsewhere || l.rfind("    norvane ", 0) != 0)
+			continue;
+		std::string command = l.substr(4, l.find("  ", 4) - 4);	// less a comment after two blanks
+		EXPECT_EQ(command.find('\\'), std::string::npos) << command;
+		seen++;
+	}
+	EXPECT_GT(seen, 8);
+}
+
+// The log records README names as ending without a line end: each made by
+// a run and found so at the end of the log, and no log text of the
+// program's own without a line end left off the list.
+TEST(Manpage, ReadmeNamesTheRecordsWithoutALineEnd)
+{
+	std::string readme = read_file(NORVANE_SOURCE "/README.md");
+	std::size_t at = readme.find("\n## NORVANE.LOG\n");
+	ASSERT_NE(at, std::string::npos);
+	std::istringstream section(readme.substr(at, readme.find("\n## ", at + 1) - at));
+	std::set<std::string> listed;
+	for (std::string l; std::getline(section, l);)
+		if (l.size() > 4 && l.rfind("- \"", 0) == 0 && l.back() == '"')
+			listed.insert(l.substr(3, l.size() - 4));
+
+	const std::map<std::string, std::vector<std::string>> runs = {
+		{"Invalid value for time following TLIMIT. Must be 1-999", {"TLIMIT", "x"}},
+		{"Time limit value out of range. Must be 1-999", {"TLIMIT", "0"}},
+		{"Invalid value for time following SLIMIT. Must be numeric", {"SLIMIT", "x"}},
+		{"MINSEC security level out of range. Must be 1-9999", {"SLIMIT", "0"}},
+		{"Invalid value for security level following RESTRICT. Must be numeric", {"RESTRICT", "x"}},
+		{"Menu security level out of range. Must be 1-9999", {"RESTRICT", "0"}},
+		{"Invalid value for time following CONFS. Must be numeric", {"CONFS", "x"}},
+		{"Invalid value for time following NODES. Must be numeric", {"NODES", "x"}},
+		{"Dropfile selction value invalid. See DOC for supported types", {}},
+		{"SLIMIT Processed - JOHN DOE is below minimum security level for door", {"SLIMIT", "9000"}},
+	};
+	EXPECT_EQ(listed.size(), runs.size());
+	for (const std::string &text : listed) {
+		SCOPED_TRACE(text);
+		auto run = runs.find(text);
+		ASSERT_NE(run, runs.end());
+		std::vector<std::string> args = {run->second.empty() ? "8" : "5", "out/"};
+		args.insert(args.end(), run->second.begin(), run->second.end());
+		node n;
+		run_norvane(n, args);
+		std::string log = n.get("NORVANE.LOG");
+		EXPECT_TRUE(log.size() > text.size() && log.compare(log.size() - text.size(), text.size(), text) == 0)
+			<< log;
+	}
+
+	static const std::regex logged(
+		R"re((?:\bfail\(\s*[0-9]+\s*,|\breport\()\s*"(?:[^"\\]|\\.)*"\s*,\s*"((?:[^"\\]|\\.)*)")re");
+	for (const auto &e : fs::recursive_directory_iterator(fs::path(NORVANE_SOURCE) / "src")) {
+		std::string name = e.path().filename().string();
+		if (e.path().extension() != ".cpp" || name.find("_test") != std::string::npos)
+			continue;
+		std::string text = read_file(e.path().string());
+		for (std::sregex_iterator m(text.begin(), text.end(), logged), end; m != end; ++m) {
+			std::string body = (*m)[1];
+			if (body.size() >= 2 && body.compare(body.size() - 2, 2, "\\n") == 0)
+				continue;
+			for (std::size_t s; (s = body.find("%s")) != std::string::npos;)
+				body.replace(s, 2, "JOHN DOE");
+			EXPECT_EQ(listed.count(body), 1u) << name << ": " << body;
 		}
 	}
 }
