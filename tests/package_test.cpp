@@ -80,8 +80,11 @@ TEST(Package, DebNamesWhatItsStaticProgramHolds)
 	std::string deb = make_deb(n);
 	ASSERT_NE(deb, "");
 	ASSERT_EQ(sh("dpkg-deb -f " + deb + " Built-Using >" + n.path("field")), 0);
+	std::string field = n.get("field");
+	if (!field.empty() && field.back() == '\n')
+		field.pop_back();
 	if (!NORVANE_STATIC_LINK) {
-		EXPECT_EQ(n.get("field"), "");
+		EXPECT_EQ(field, "");	// a dynamic program holds no other package's code
 		return;
 	}
 	std::set<std::string> want;
@@ -94,9 +97,7 @@ TEST(Package, DebNamesWhatItsStaticProgramHolds)
 			<< archive;
 		want.insert(n.get("source"));
 	}
-	std::string field = n.get("field");
 	ASSERT_FALSE(field.empty());
-	field.pop_back();
 	std::set<std::string> got;
 	for (std::size_t at = 0; at <= field.size();) {
 		std::size_t end = std::min(field.find(", ", at), field.size());
