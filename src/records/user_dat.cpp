@@ -36,14 +36,23 @@ bool is_digit(char c)
 	return c >= '0' && c <= '9';
 }
 
-// HH:MM and the date, as USERINFO.DAT carries a time.
-template <std::size_t W>
-void store_time(char (&dst)[W], int minutes, const wall_clock &c)
+// Two digits at `p`: every value here is below 100.
+char *two_digits(char *p, int v, char after)
 {
-	char buf[40];
-	std::snprintf(buf, sizeof buf, "%02d:%02d %02d-%02d-%02d", minutes / 60, minutes % 60, c.month, c.day,
-		      c.year % 100);
-	store(dst, buf);
+	p[0] = static_cast<char>('0' + v / 10 % 10);
+	p[1] = static_cast<char>('0' + v % 10);
+	p[2] = after;
+	return p + 3;
+}
+
+// HH:MM and the date MM-DD-YY, as USERINFO.DAT carries a time.
+void store_time(char (&dst)[15], int minutes, const wall_clock &c)
+{
+	char *p = two_digits(dst, minutes / 60, ':');
+	p = two_digits(p, minutes % 60, ' ');
+	p = two_digits(p, c.month, '-');
+	p = two_digits(p, c.day, '-');
+	two_digits(p, c.year % 100, '\0');
 }
 
 } // namespace
