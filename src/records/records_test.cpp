@@ -282,8 +282,8 @@ TEST(UserDat, CallTimeFromLine44)
 		int start, began;
 	} rows[] = {
 		{"14:30", at(14, 35), at(14, 30)},
-		{"14:30", at(14, 30), at(14, 30)},	// not later than the start: the same minute is
-		{"14:30", at(14, 29), at(14, 29)},	// later: the start itself
+		{"14:30", at(14, 30), at(14, 30)},	// the start's own minute is not later
+		{"14:30", at(14, 29), at(14, 29)},	// a minute after the start: the start itself
 		{"02:30", at(14, 35), at(14, 30)},
 		{"02:30", at(10, 0), at(2, 30)},
 		{"02:30", at(23, 59), at(14, 30)},
