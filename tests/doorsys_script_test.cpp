@@ -1,7 +1,8 @@
 // The example door script for a BBS that writes DOOR.SYS alone, doorsys.sh,
 // run as such a BBS runs it: from the script's own directory, with the node,
 // the door number and the DOOR.SYS directory as its arguments, on a PATH of
-// its own that holds only the tools it calls and the native build.
+// its own that holds only the tools it calls and the native build. The
+// callers are the packages' own DOOR.SYS files in tests/bbs/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,22 @@ const char *const setup_failed = "Door setup failed: the sysop will find why in 
 
 // The caller as the BBS wrote DOOR.SYS: line n is lines[n - 1].
 using lines = std::vector<std::string>;
+
+const std::string bbs = NORVANE_SOURCE "/tests/bbs/";
+// ENiGMA½'s callers: John Doe (NightOwl) on node 3, and the sysop, Pat
+// Sysop (pat), on node 1; both with ENiGMA½'s fixed 256 minutes.
+const std::string enigma_a = "enigma/a_remote/node3/DOOR.SYS";
+const std::string enigma_b = "enigma/b_sysop/node1/DOOR.SYS";
+
+lines lines_of(const std::string &sample)
+{
+	lines l;
+	for (int n = 1; n <= 52; n++)
+		l.push_back(line_of(read_file(bbs + sample), n));
+	while (!l.empty() && l.back().empty())
+		l.pop_back();
+	return l;
+}
 
 // The drop file an admitted caller's door gets: shown by the alias, the real
 // name on line 36, at most 60 minutes.
@@ -69,10 +86,17 @@ struct doorsys_bbs {
 		fs::permissions(home.path(name), fs::perms::owner_all);
 	}
 	std::string drop(int k) const { return home.path("drop/node" + std::to_string(k)); }
-	void seat(int k, const lines &dsys) const
+	// A package's DOOR.SYS in node k's directory, under the name it has
+	// there: as the package wrote it, or these lines in its CR LF.
+	std::string seat(int k, const std::string &sample, const lines &dsys) const
 	{
+		std::string name = fs::path(sample).filename().string();
+		std::string bytes = read_file(bbs + sample);
+		if (dsys != lines_of(sample))
+			bytes = crlf(dsys);
 		home.mkdir("drop/node" + std::to_string(k));
-		home.put("drop/node" + std::to_string(k) + "/DOOR.SYS", crlf(dsys));
+		home.put("drop/node" + std::to_string(k) + "/" + name, bytes);
+		return name;
 	}
 	std::string script(const char *words = nullptr) const
 	{
@@ -105,6 +129,7 @@ const char *const not_native_reason = "doorsys.sh is for Linux BBSes";
 struct row {
 	const char *name;
 	void (*setup)(lines &, const doorsys_bbs &);
+	const char *sample;	// in place of enigma_a, if set
 	const char *says;	// the script's own line for this outcome
 	const char *words;	// in place of the shipped option words, if set
 	const char *door;	// the door number the BBS passes
@@ -112,28 +137,30 @@ struct row {
 };
 
 const row rows[] = {
-	{"admitted, shown by alias", [](lines &, const doorsys_bbs &) {}, "chess opened for Night Owl", nullptr, "7", 5},
-	{"a 31-line DOOR.SYS has no alias", [](lines &l, const doorsys_bbs &) { l.resize(31); },
-	 "This door shows callers by their alias: please set one first.", nullptr, "7", 40},
-	{"level too low", [](lines &l, const doorsys_bbs &) { l[14] = "10"; },
+	{"admitted, shown by alias", [](lines &, const doorsys_bbs &) {}, nullptr, "chess opened for NightOwl", nullptr,
+	 "7", 5},
+	{"Maximus NG's 31 lines have no alias", [](lines &, const doorsys_bbs &) {},
+	 "maximus_ng/a_remote_fd7/node03/Door.Sys", "This door shows callers by their alias: please set one first.",
+	 nullptr, "7", 40},
+	{"level too low", [](lines &l, const doorsys_bbs &) { l[14] = "10"; }, nullptr,
 	 "Your security level does not allow this door.", nullptr, "7", 50},
-	{"level not the one", [](lines &, const doorsys_bbs &) {}, "Your security level does not allow this door.",
-	 "RESTRICT 10", "7", 60},
-	{"other conference", [](lines &, const doorsys_bbs &) {}, "This door cannot be opened from this conference.",
-	 "CONFS 9", "7", 70},
-	{"other node", [](lines &, const doorsys_bbs &) {}, "This door cannot be opened from this node.", "NODES 9", "7",
-	 80},
+	{"level not the one", [](lines &, const doorsys_bbs &) {}, nullptr,
+	 "Your security level does not allow this door.", "RESTRICT 10", "7", 60},
+	{"other conference", [](lines &, const doorsys_bbs &) {}, nullptr,
+	 "This door cannot be opened from this conference.", "CONFS 9", "7", 70},
+	{"other node", [](lines &, const doorsys_bbs &) {}, nullptr, "This door cannot be opened from this node.",
+	 "NODES 9", "7", 80},
 	{"on door 7's LOCK list", [](lines &, const doorsys_bbs &b) { b.home.put("norvane/LOCKDOOR.7", "JOHN\r\n"); },
-	 "Sorry, this door is closed to you.", nullptr, "7", 90},
+	 nullptr, "Sorry, this door is closed to you.", nullptr, "7", 90},
 	{"on door 7's LOCK list, opening door 8",
-	 [](lines &, const doorsys_bbs &b) { b.home.put("norvane/LOCKDOOR.7", "JOHN\r\n"); },
-	 "chess opened for Night Owl", nullptr, "8", 5},
+	 [](lines &, const doorsys_bbs &b) { b.home.put("norvane/LOCKDOOR.7", "JOHN\r\n"); }, nullptr,
+	 "chess opened for NightOwl", nullptr, "8", 5},
 	{"not on door 7's OPEN list",
-	 [](lines &, const doorsys_bbs &b) { b.home.put("norvane/OPENDOOR.7", "SOMEONE\r\n"); },
+	 [](lines &, const doorsys_bbs &b) { b.home.put("norvane/OPENDOOR.7", "SOMEONE\r\n"); }, nullptr,
 	 "Sorry, this door is closed to you.", "OPEN", "7", 100},
-	{"a door number that is none", [](lines &, const doorsys_bbs &) {}, setup_failed, nullptr, "7x", 255},
-	{"no NORVANE.CFG", [](lines &, const doorsys_bbs &b) { b.home.remove("norvane/NORVANE.CFG"); }, setup_failed,
-	 nullptr, "7", 255},
+	{"a door number that is none", [](lines &, const doorsys_bbs &) {}, nullptr, setup_failed, nullptr, "7x", 255},
+	{"no NORVANE.CFG", [](lines &, const doorsys_bbs &b) { b.home.remove("norvane/NORVANE.CFG"); }, nullptr,
+	 setup_failed, nullptr, "7", 255},
 };
 
 TEST(DoorsysScript, BranchesOnTheExitCode)
@@ -143,9 +170,11 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 	for (const row &r : rows) {
 		SCOPED_TRACE(r.name);
 		doorsys_bbs b;
-		lines caller = base_dsys();
+		std::string sample = r.sample ? r.sample : enigma_a;
+		lines caller = lines_of(sample);
 		r.setup(caller, b);
-		b.seat(3, caller);
+		std::string name = b.seat(3, sample, caller);
+		std::string bytes = b.home.get("drop/node3/" + name);
 		outcome o = b.open("3 " + std::string(r.door) + " " + b.drop(3), b.script(r.words));
 		std::string says = r.says;
 		EXPECT_EQ(o.out, says.back() == '\n' ? says : says + "\n");
@@ -162,7 +191,7 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 			EXPECT_NE(log.find("\nReading the caller from DOOR.SYS alone (NORVANE_INPUT)\n"), std::string::npos)
 				<< log;
 			// Norvane ran in the DOOR.SYS directory, and logged there.
-			EXPECT_NE(b.home.get("drop/node3/NORVANE.LOG").find("LOCK Processed - JOHN DOE barred access"),
+			EXPECT_NE(b.home.get("drop/node3/NORVANE.LOG").find("LOCK Processed - John Doe barred access"),
 				  std::string::npos);
 		}
 		if (r.code < 8)
@@ -170,26 +199,24 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 		else
 			EXPECT_EQ(b.home.list(b.out(3)), std::vector<std::string>{"console.log"});
 		// The BBS's own files are only read.
-		EXPECT_EQ(b.home.get("drop/node3/DOOR.SYS"), crlf(caller));
+		EXPECT_EQ(b.home.get("drop/node3/" + name), bytes);
 	}
 }
 
-// Two nodes on one door, the second named by its DOOR.SYS itself, as a BBS
-// whose command line carries the drop file's path names it.
+// Two nodes on one door: ENiGMA½'s sysop on node 1, by the directory, and a
+// WWIV 5 caller on node 2, by door.sys itself, as WWIV's %R names it.
 TEST(DoorsysScript, GivesEachNodeItsOwnDropFile)
 {
 	if (not_native())
 		GTEST_SKIP() << not_native_reason;
 	doorsys_bbs b;
-	lines mary = base_dsys();
-	mary[9] = "MARY JONES";
-	mary[35] = "Queen Bee";
-	b.seat(1, base_dsys());
-	b.seat(2, mary);
-	EXPECT_EQ(b.open("1 7 " + b.drop(1), b.script()).out, "chess opened for Night Owl\n");
-	EXPECT_EQ(b.open("2 7 " + b.drop(2) + "/DOOR.SYS", b.script()).out, "chess opened for Queen Bee\n");
-	EXPECT_EQ(b.home.get(b.out(1) + "/door.sys"), admitted(base_dsys()));
-	EXPECT_EQ(b.home.get(b.out(2) + "/door.sys"), admitted(mary));
+	const std::string wwiv = "wwiv5/a_remote_telnet/door.sys";
+	b.seat(1, enigma_b, lines_of(enigma_b));
+	b.seat(2, wwiv, lines_of(wwiv));
+	EXPECT_EQ(b.open("1 7 " + b.drop(1), b.script()).out, "chess opened for pat\n");
+	EXPECT_EQ(b.open("2 7 " + b.drop(2) + "/door.sys", b.script()).out, "chess opened for NIGHT OWL\n");
+	EXPECT_EQ(b.home.get(b.out(1) + "/door.sys"), admitted(lines_of(enigma_b)));
+	EXPECT_EQ(line_of(b.home.get(b.out(2) + "/door.sys"), 36), "John Doe");
 	for (int k : {1, 2}) {
 		SCOPED_TRACE(k);
 		std::string dir = b.home.path(b.out(k) + "/");
@@ -230,9 +257,9 @@ TEST(DoorsysScript, StartsNoDoorWithoutANewDropFile)
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
 		doorsys_bbs b;
-		b.seat(3, base_dsys());
+		b.seat(3, enigma_a, lines_of(enigma_a));
 		b.home.mkdir(b.out(3));
-		b.home.put(b.out(3) + "/door.sys", crlf(base_dsys()));
+		b.home.put(b.out(3) + "/door.sys", read_file(bbs + enigma_a));
 		if (c.norvane) {
 			b.home.remove("bin/norvane");
 			b.home.put("bin/norvane", c.norvane);
