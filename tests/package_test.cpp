@@ -42,7 +42,7 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	for (const std::string &f : std::vector<std::string>{
 		     "root/usr/bin/norvane", "root/usr/share/man/man1/norvane.1.gz", doc + "copyright",
 		     doc + "changelog.gz", doc + "README.md.gz", doc + "examples/NORVANE.CFG", doc + "examples/DOOR.BAT",
-		     doc + "examples/door.sh"})
+		     doc + "examples/door.sh", doc + "examples/doorsys.sh"})
 		EXPECT_TRUE(n.has(f)) << f;
 
 	fs::copy(n.path(doc + "examples/node1"), n.path("node1"));
