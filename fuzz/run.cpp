@@ -1,7 +1,9 @@
 // One input -> a whole run in-process, in a private directory: the command
-// line, DOOR.SYS, USERINFO.DAT, NORVANE.CFG and a LOCK/OPEN list, in sections
-// split by byte 0x1E (a missing section is a missing file). The first list
-// byte says where the list goes: bit 0 LOCKDOOR.n, bit 1 OPENDOOR.n.
+// line, DOOR.SYS, USERINFO.DAT, NORVANE.CFG, a LOCK/OPEN list and the
+// environment, in sections split by byte 0x1E (a missing section is a
+// missing file). The first list byte says where the list goes: bit 0
+// LOCKDOOR.n, bit 1 OPENDOOR.n. The environment's first line is
+// NORVANE_INPUT, its second NORVANE_DOOR; a missing line leaves it unset.
 #include "fuzz.h"
 
 #include <filesystem>
@@ -109,8 +111,30 @@ void check_log()
 		must(log[i] != '\n' || (i > 0 && log[i - 1] == '\r'));
 }
 
-// What a caller who got a drop file must have passed.
-void check_admitted()
+// The environment section's lines, in order.
+const char *const settings[] = {"NORVANE_INPUT", "NORVANE_DOOR"};
+
+// NORVANE_INPUT=DOOR.SYS in any case: the caller from DOOR.SYS alone.
+bool alone_mode(const std::vector<std::string> &env)
+{
+	return !env.empty() && upper(env[0]) == "DOOR.SYS";
+}
+
+// NORVANE_DOOR with its blanks dropped.
+std::string door_setting(const std::vector<std::string> &env)
+{
+	std::string door;
+	if (env.size() > 1)
+		for (char c : env[1])
+			if (c != ' ')
+				door += c;
+	return door;
+}
+
+// What a caller who got a drop file must have passed: the name compared
+// with the lists and the door number are USERINFO.DAT's, or where DOOR.SYS
+// is alone its line 10 and NORVANE_DOOR's digits.
+void check_admitted(const std::string &name, const std::string &door)
 {
 	long long level = clamped(door_sys.seclevel, INT16_MIN, INT16_MAX);
 	must(alias != 2);
@@ -119,12 +143,11 @@ void check_admitted()
 	must(!conck || conflim.find(" " + std::string(door_sys.conf_from) + " ") != std::string::npos);
 	must(!nodelck || nodelim.find(" " + std::string(door_sys.node) + " ") != std::string::npos);
 	must(timelim <= 0 || minsleft <= timelim);
-	const std::string door = user_dat.door_number;
 	const std::string lock = "LOCKDOOR." + door, open = "OPENDOOR." + door;
 	// LOCK admits nobody whose door number names no list.
 	must(!twitck || door.find_first_not_of(" \t\n\v\f\r") != std::string::npos);
-	must(!twitck || !fs::exists(lock) || !listed(slurp(lock), user_dat.name));
-	must(!openck || (fs::exists(open) && listed(slurp(open), user_dat.name)));
+	must(!twitck || !fs::exists(lock) || !listed(slurp(lock), name));
+	must(!openck || (fs::exists(open) && listed(slurp(open), name)));
 }
 
 } // namespace
@@ -150,12 +173,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	if (args.size() > 2 && !safe_path(args[2]))
 		args[2] = "out/";
 
+	std::vector<std::string> env;
+	if (part.size() > 5)
+		for (std::string_view v : split(part[5], '\n'))
+			if (env.size() < 2)
+				env.emplace_back(v.substr(0, v.find('\0')));
+	for (std::size_t i = 0; i < 2; i++) {
+		if (i < env.size())
+			setenv(settings[i], env[i].c_str(), 1);
+		else
+			unsetenv(settings[i]);
+	}
+	const bool alone = alone_mode(env);
+
 	std::vector<std::pair<std::string, std::string>> wrote;
 	for (std::size_t i = 0; i < 3 && i + 1 < part.size(); i++)
 		wrote.emplace_back(inputs[i], part[i + 1]);
-	if (part.size() > 4 && !part[4].empty() && part.size() > 2) {
+	if (part.size() > 4 && !part[4].empty()) {
 		std::vector<std::string> u = dos_lines(part[2]);
-		std::string door = u.size() > 13 ? u[13].substr(0, 3) : "";
+		std::string door = alone ? door_setting(env) : u.size() > 13 ? u[13].substr(0, 3) : "";
 		if (alnum(door)) {
 			if (part[4][0] & 1)
 				wrote.emplace_back("LOCKDOOR." + door, part[4].substr(1));
@@ -209,7 +245,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 				must(out[i] != '\n' || out[i - 1] == '\r');
 		}
 		must((fs::status(drop).permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write));
-		check_admitted();
+		if (alone) {
+			// Nothing of a USERINFO.DAT beside DOOR.SYS is taken.
+			std::vector<std::string> d = dos_lines(part[1]);
+			const std::string name = d.size() > 9 ? d[9].substr(0, 79) : "", door = door_setting(env);
+			must(door.size() <= 3 && door.find_first_not_of("0123456789") == std::string::npos);
+			must(user_dat.name == name && user_dat.door_number == door);
+			check_admitted(name, door);
+		} else {
+			check_admitted(user_dat.name, user_dat.door_number);
+		}
 	} else {
 		// A refused or failed run leaves no drop file behind.
 		must(left.empty());

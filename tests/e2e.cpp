@@ -330,10 +330,23 @@ std::string log_of(const node &n)
 	return std::regex_replace(n.get("NORVANE.LOG"), stamp, "<time>\r\n");
 }
 
+namespace {
+
+std::string sign_on_reading(const char *inputs, const std::string &dropname)
+{
+	return std::string("Norvane - version 2.01\n"
+			   "Drop file converter and door guard for Wildcat! nodes\n\n") +
+	       inputs + "\nOutput file will be: " + dropname + " \n";
+}
+
+} // namespace
+
 std::string sign_on(const std::string &dropname)
 {
-	return "Norvane - version 2.01\n"
-	       "Drop file converter and door guard for Wildcat! nodes\n"
-	       "\nWildcat DOOR.SYS and USERINFO.DAT found\n"
-	       "\nOutput file will be: " + dropname + " \n";
+	return sign_on_reading("Wildcat DOOR.SYS and USERINFO.DAT found\n", dropname);
+}
+
+std::string sign_on_alone(const std::string &dropname)
+{
+	return sign_on_reading("Reading the caller from DOOR.SYS alone (NORVANE_INPUT)\n", dropname);
 }

@@ -74,6 +74,8 @@ std::string log_of(const node &n);
 
 // The console lines every run prints once the drop file is created.
 std::string sign_on(const std::string &dropname);
+// The same for a run that reads the caller from DOOR.SYS alone (NORVANE_INPUT).
+std::string sign_on_alone(const std::string &dropname);
 
 // A whole file as bytes; "" when it cannot be read.
 std::string read_file(const std::string &path);

@@ -12,34 +12,11 @@
 #include <sstream>
 
 #include "e2e.h"
+#include "scripts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string replaced(std::string s, const std::string &from, const std::string &to)
-{
-	for (std::size_t i = 0; (i = s.find(from, i)) != std::string::npos; i += to.size())
-		s.replace(i, from.size(), to);
-	return s;
-}
-
-struct outcome {
-	int code;
-	std::string out;
-};
-
-outcome shell(const std::string &command)
-{
-	outcome o{0, ""};
-	FILE *p = popen(command.c_str(), "r");
-	char buf[4096];
-	for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;)
-		o.out.append(buf, got);
-	int st = pclose(p);
-	o.code = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
-	return o;
-}
 
 // One caller per exit-code branch of the examples. The refusals their own
 // option words cannot give come from other words, as a sysop would set them.
@@ -88,27 +65,6 @@ std::string admitted_dsys()
 	lines[9] = "Night Owl";
 	lines[35] = "JOHN DOE";
 	return crlf(lines);
-}
-
-// Line n (from 1) of a file, without its CR LF; "" past its end.
-std::string line_of(const std::string &file, int n)
-{
-	std::istringstream in(file);
-	std::string l;
-	for (int i = 0; i < n; i++)
-		if (!std::getline(in, l))
-			return "";
-	if (!l.empty() && l.back() == '\r')
-		l.pop_back();
-	return l;
-}
-
-// An example edited for this test's machine. An edit that finds nothing to
-// change fails the test, so none goes stale unseen.
-std::string edited(const std::string &s, const std::string &from, const std::string &to)
-{
-	EXPECT_NE(s.find(from), std::string::npos) << from;
-	return replaced(s, from, to);
 }
 
 const fs::path examples = fs::path(NORVANE_SOURCE) / "doc" / "examples";
@@ -474,7 +430,7 @@ void expect_quoted(const std::vector<std::string> &shown, const char *name)
 	}
 }
 
-// The README quotes the three examples as they are.
+// The README quotes the examples as they are.
 TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 {
 	const std::string readme = read_file((fs::path(NORVANE_SOURCE) / "README.md").string());
@@ -484,6 +440,7 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 		{"### From a DOS batch file\n", "DOOR.BAT"},
 		{"### From a shell script on a Linux node\n", "door.sh"},
 		{"### From a Windows batch file\n", "windows/DOOR.BAT"},
+		{"### The example script: doorsys.sh\n", "doorsys.sh"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);

@@ -3,7 +3,9 @@
 // as DOS does with too few FILES= (error 4) or under SHARE (error 32).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -38,10 +40,10 @@ struct console_run {
 	std::string out;
 };
 
-// norvane_main in the node's directory with an empty PATH, the console
-// captured, `path` failing as `codes` say.
+// norvane_main in the node's directory with an empty PATH and `env` set,
+// the console captured, `path` failing as `codes` say.
 console_run run_in(const node &n, std::vector<std::string> args, const std::string &path = "",
-		   std::vector<int> codes = {})
+		   std::vector<int> codes = {}, const std::map<std::string, std::string> &env = {})
 {
 	fault = {path, std::move(codes), 0, {}};
 	open_seam = faulty_open;
@@ -49,12 +51,25 @@ console_run run_in(const node &n, std::vector<std::string> args, const std::stri
 	const char *old_path = std::getenv("PATH");
 	std::string saved = old_path ? old_path : "";
 	setenv("PATH", "", 1);
+	for (const auto &[k, v] : env)
+		setenv(k.c_str(), v.c_str(), 1);
 	testing::internal::CaptureStdout();
 	int code = run_in_process(n, std::move(args));
 	std::string out = testing::internal::GetCapturedStdout();
+	for (const auto &kv : env)
+		unsetenv(kv.first.c_str());
 	setenv("PATH", saved.c_str(), 1);
 	open_seam = sys_open;
 	return {code, out};
+}
+
+// NORVANE_INPUT=DOOR.SYS: the caller from DOOR.SYS alone, door 7 unless said.
+std::map<std::string, std::string> alone(const char *door = "7")
+{
+	std::map<std::string, std::string> env = {{"NORVANE_INPUT", "DOOR.SYS"}};
+	if (door)
+		env["NORVANE_DOOR"] = door;
+	return env;
 }
 
 const std::string too_many = "Too many files open - set FILES=30 or more in CONFIG.SYS\n";
@@ -74,6 +89,7 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 		std::function<void(node &)> setup = {};
 		std::string fails = {};		// opened through the seam with `codes`
 		std::vector<int> codes = {};
+		std::map<std::string, std::string> env = {};
 	};
 	const auto put = [](const char *name, const char *bytes) {
 		return [=](node &n) { n.put(name, bytes); };
@@ -114,17 +130,67 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 		     {"log unopenable", {"5", "out/", "LOCK"}, 5, {}, "NORVANE.LOG", {dos_denied}},
 		     {"drop file cannot be written", {"5", "out/"}, 255,
 		      [](node &n) { std::filesystem::create_symlink("/dev/full", n.path("out/DOOR.SYS")); }},
+		     {"DOOR.SYS alone: good run", {"5", "out/"}, 5, {}, {}, {}, alone()},
+		     {"DOOR.SYS alone: ASWAP without an alias", {"5", "out/", "ASWAP"}, 40,
+		      [](node &n) {
+			      n.dsys.resize(31);
+			      n.write_inputs();
+		      },
+		      {}, {}, alone()},
+		     {"DOOR.SYS alone: LOCK barred", {"5", "out/", "LOCK"}, 90, put("LOCKDOOR.7", "JOHN DOE\r\n"), {}, {},
+		      alone()},
+		     {"DOOR.SYS alone: LOCK passed, OPEN admits", {"0", "out/", "LOCK", "OPEN"}, 0,
+		      [](node &n) {
+			      n.put("LOCKDOOR.12", "SOMEONE\r\n");
+			      n.put("OPENDOOR.12", "JOHN DOE\r\n");
+		      },
+		      {}, {}, alone("12")},
+		     {"DOOR.SYS alone: OPEN not listed", {"5", "out/", "OPEN"}, 100, put("OPENDOOR.7", "SOMEONE\r\n"), {},
+		      {}, alone()},
+		     {"DOOR.SYS alone: LOCK without a door number", {"5", "out/", "LOCK"}, 255,
+		      put("LOCKDOOR.", "JOHN DOE\r\n"), {}, {}, alone(nullptr)},
+		     {"DOOR.SYS alone: OPEN list unopenable", {"5", "out/", "OPEN"}, 255, put("OPENDOOR.7", "X\r\n"),
+		      "OPENDOOR.7", {dos_too_many}, alone()},
+		     {"DOOR.SYS alone: NORVANE_DOOR not a number", {"5", "out/"}, 255, {}, {}, {}, alone("x")},
+		     {"DOOR.SYS alone: NORVANE_INPUT not known", {"5", "out/"}, 255, {}, {}, {},
+		      {{"NORVANE_INPUT", "DOOR"}}},
+		     {"DOOR.SYS alone: DOOR.SYS missing", {"5", "out/"}, 255, drop("DOOR.SYS"), {}, {}, alone()},
+		     {"DOOR.SYS alone: NORVANE.CFG unopenable", {"5", "out/"}, 255, {}, "NORVANE.CFG", {dos_denied},
+		      alone()},
+		     {"DOOR.SYS alone: DOOR.SYS unopenable", {"5", "out/"}, 255, {}, "DOOR.SYS", {dos_denied}, alone()},
 	     }) {
 		SCOPED_TRACE(c.name);
 		node n;
 		n.write_inputs();
 		if (c.setup)
 			c.setup(n);
-		console_run r = run_in(n, c.args, c.fails, c.codes);
+		console_run r = run_in(n, c.args, c.fails, c.codes, c.env);
 		EXPECT_EQ(r.code, c.code) << r.out;
 		EXPECT_LE(held_files.peak, 3);
 		EXPECT_EQ(held_files.now, 0);
+		for (const auto &tried : fault.tried)
+			EXPECT_TRUE(c.env.empty() || tried.second != "USERINFO.DAT");
 	}
+}
+
+// Where DOOR.SYS is alone, USERINFO.DAT is not opened, nor DOOR.SYS a
+// second time: every other open is the same.
+TEST(Handles, DoorSysAloneOpensNoUserinfoDat)
+{
+	const auto opens = [](const std::map<std::string, std::string> &env) {
+		node n;
+		n.write_inputs();
+		n.put("OPENDOOR.7", "JOHN DOE\r\n");
+		console_run r = run_in(n, {"5", "out/", "OPEN"}, "", {}, env);
+		EXPECT_EQ(r.code, 5) << r.out;
+		return fault.tried;
+	};
+	auto want = opens({});
+	auto user_dat = std::find_if(want.begin(), want.end(), [](const auto &t) { return t.second == "USERINFO.DAT"; });
+	ASSERT_NE(user_dat, want.end());
+	ASSERT_TRUE(user_dat != want.begin() && (user_dat - 1)->second == "DOOR.SYS");
+	want.erase(user_dat - 1, user_dat + 1);
+	EXPECT_EQ(opens(alone()), want);
 }
 
 TEST(Handles, TooManyFilesNamedAfterTheFilesOwnMessage)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/report.h"
+#include "driver/run.h"
 #include "platform/platform.h"
 #include "records/line.h"
 #include "records/user_dat.h"
@@ -34,9 +35,13 @@ scan_end scan_list(text_in &f)
 void need_door_number(const char *what)
 {
 	std::string_view number = user_dat.door_number;
-	if (std::all_of(number.begin(), number.end(), is_space))
-		fail(255, "USERINFO.DAT holds no door number - %s cannot be checked\n",
-		     "USERINFO.DAT holds no door number - %s cannot be checked\n", what);
+	if (!std::all_of(number.begin(), number.end(), is_space))
+		return;
+	if (dsys_alone)
+		fail(255, "No door number - set NORVANE_DOOR to use %s\n",
+		     "No door number - set NORVANE_DOOR to use %s\n", what);
+	fail(255, "USERINFO.DAT holds no door number - %s cannot be checked\n",
+	     "USERINFO.DAT holds no door number - %s cannot be checked\n", what);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ std::string opfile;
 std::string dropname;
 out_file doorout;
 bool dropcase;
+bool dsys_alone;
 
 namespace {
 
@@ -25,6 +26,7 @@ bool output_open;	// from the drop file's creation on, a failure deletes it
 text_in dsys, udat, cfg;
 std::string nvcf;
 std::string bbs_dsys;	// the BBS's DOOR.SYS by its name on disk, looked up once
+std::string door_env;	// NORVANE_DOOR's digits: the door number where DOOR.SYS is alone
 
 std::string format_line(std::size_t i)
 {
@@ -99,6 +101,23 @@ void read_dropcase()
 	dropcase = v == "lower";
 }
 
+// The BBSes that write DOOR.SYS alone give no door number: the sysop types
+// it into the door's command line, and the door's script sets NORVANE_DOOR.
+void read_input()
+{
+	const char *v = env_input();
+	if (!v || !*v)
+		return;
+	if (!same_letters(v, "DOOR.SYS"))
+		fail(255, "NORVANE_INPUT=%s is not known - use DOOR.SYS, or leave it unset\n",
+		     "NORVANE_INPUT=%s is not known - use DOOR.SYS, or leave it unset\n", v);
+	dsys_alone = true;
+	const char *door = env_door();
+	if (!door_digits(door ? door : "", door_env))
+		fail(255, "NORVANE_DOOR=%s is no door number - use 1 to 3 digits\n",
+		     "NORVANE_DOOR=%s is no door number - use 1 to 3 digits\n", door);
+}
+
 void create_output(const char *path)
 {
 	opfile = std::string(path) + drop_file();
@@ -117,7 +136,8 @@ void sign_on(const char *path)
 {
 	con_printf("%s - version 2.01\n", progname);
 	con_printf("Drop file converter and door guard for Wildcat! nodes\n");
-	con_printf("\nWildcat DOOR.SYS and USERINFO.DAT found\n");
+	con_printf(dsys_alone ? "\nReading the caller from DOOR.SYS alone (NORVANE_INPUT)\n"
+			      : "\nWildcat DOOR.SYS and USERINFO.DAT found\n");
 	con_printf("\nOutput file will be: %s \n", dropname.c_str());
 	// The file goes beside that directory, as typed, while the door may
 	// start on an older one inside it.
@@ -141,14 +161,16 @@ void open_dsys()
 // One input open at a time, beside the log and the drop file: MS-DOS's
 // default FILES=8 has no more to give a run whose console is redirected.
 // The opens are still tried in the order their messages win, the reads
-// made in the order configuration, USERINFO.DAT, DOOR.SYS.
+// made in the order configuration, USERINFO.DAT, DOOR.SYS. Where DOOR.SYS
+// is alone, a USERINFO.DAT lying here is some other BBS's, or stale: it is
+// neither looked for nor opened.
 void read_inputs()
 {
-	std::string ud = dos_name("USERINFO.DAT");
 	if (!bbs_file(bbs_dsys))
 		fail(255, "Cannot find DOOR.SYS in current directory\n",
 		     "Cannot find DOOR.SYS in current directory\n");
-	if (!bbs_file(ud))
+	std::string ud = dsys_alone ? "" : dos_name("USERINFO.DAT");
+	if (!dsys_alone && !bbs_file(ud))
 		fail(255, "Cannot find USERINFO.DAT in current directory\n",
 		     "Cannot find USERINFO.DAT in current directory\n");
 	nvcf = find_on_path("NORVANE.CFG", env_path());
@@ -158,13 +180,21 @@ void read_inputs()
 		fail(255, "NORVANE.CFG cannot be opened for reading\n",
 		     "NORVANE.CFG cannot be opened for reading\n");
 	read_cfg(cfg);
-	open_dsys();	// read last, but its message wins over USERINFO.DAT's
-	close_in(dsys);
-	if (!open_in(udat, ud))
-		fail(255, "Cannot open USERINFO.DAT for reading\n", "Cannot open USERINFO.DAT for reading\n");
-	read_udat(udat);
-	open_dsys();
-	read_dsys(dsys);
+	if (dsys_alone) {
+		open_dsys();
+		read_dsys(dsys);
+		colon_port(door_sys.com_port);
+		udat_from_dsys(t, door_env);
+	} else {
+		open_dsys();	// read last, but its message wins over USERINFO.DAT's
+		close_in(dsys);
+		if (!open_in(udat, ud))
+			fail(255, "Cannot open USERINFO.DAT for reading\n",
+			     "Cannot open USERINFO.DAT for reading\n");
+		read_udat(udat);
+		open_dsys();
+		read_dsys(dsys);
+	}
 }
 
 [[noreturn]] void finish()
@@ -187,6 +217,8 @@ void reset_run()
 	output_open = false;
 	log_lost = false;
 	dropcase = false;
+	dsys_alone = false;
+	door_env.clear();
 	cfg_dat = {};
 	door_sys = {};
 	user_dat = {};
@@ -227,6 +259,7 @@ void run(int argc, char **argv)
 	if (argc > 3)
 		get_options(argc, argv);
 	read_dropcase();
+	read_input();
 	clear_screen();
 	create_output(argv[2]);
 	sign_on(argv[2]);

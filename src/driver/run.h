@@ -11,6 +11,7 @@ extern std::string opfile;	// path argument and the format's file name
 extern std::string dropname;	// the drop file as messages show it
 extern out_file doorout;
 extern bool dropcase;		// NORVANE_DROPCASE=lower: drop files named in lower case
+extern bool dsys_alone;		// NORVANE_INPUT=DOOR.SYS: no USERINFO.DAT, the caller from DOOR.SYS
 
 // The chosen format's file name, in lower case under NORVANE_DROPCASE=lower.
 std::string drop_file();

@@ -107,7 +107,19 @@ void clear_screen();
 // Start time of the run and its log text, "Tue Dec 22 04:35:49 2026\n".
 std::int32_t clock_now();
 std::string time_text(std::int32_t t);
+// `t` as the local date and time of day that a BBS's files carry.
+struct wall_clock {
+	int year;	// 2026
+	int month;	// 1 to 12
+	int day;	// 1 to 31
+	int hour;	// 0 to 23
+	int minute;
+};
+wall_clock local_clock(std::int32_t t);
 
 const char *env_path();
 // NORVANE_DROPCASE, or null when it is not set.
 const char *env_dropcase();
+// NORVANE_INPUT and NORVANE_DOOR, or null when not set.
+const char *env_input();
+const char *env_door();

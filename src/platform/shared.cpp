@@ -260,6 +260,12 @@ std::string time_text(std::int32_t t)
 	return buf;
 }
 
+wall_clock local_clock(std::int32_t t)
+{
+	std::tm tm = local_tm(t);
+	return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
+}
+
 const char *env_path()
 {
 	return std::getenv("PATH");
@@ -268,6 +274,16 @@ const char *env_path()
 const char *env_dropcase()
 {
 	return std::getenv("NORVANE_DROPCASE");
+}
+
+const char *env_input()
+{
+	return std::getenv("NORVANE_INPUT");
+}
+
+const char *env_door()
+{
+	return std::getenv("NORVANE_DOOR");
 }
 
 bool ends_in_sep(const std::string &path)

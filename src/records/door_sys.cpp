@@ -1,5 +1,7 @@
 #include "records/door_sys.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 #include "records/line.h"
 
@@ -87,4 +89,13 @@ void read_dsys(text_in &f)
 	store(d.tot_doors_open, next_line(f));
 	store(d.tot_msgs_posted, next_line(f));
 	close_in(f);
+}
+
+void colon_port(char (&com_port)[16])
+{
+	if (std::strncmp(com_port, "COM", 3) == 0 && com_port[3] >= '0' && com_port[3] <= '9' &&
+	    com_port[4] == '\0') {
+		com_port[4] = ':';
+		com_port[5] = '\0';
+	}
 }

@@ -67,3 +67,6 @@ extern std::int16_t baudflag;	// connect-rate code 0 to 5
 extern std::int16_t minsleft;	// minutes left; TLIMIT may lower it
 
 void read_dsys(text_in &dsys);
+// WWIV writes line 1 as COM0 or COM1, without the colon: such a port is
+// taken with its colon, so COM0 is a local caller. Any other text stays.
+void colon_port(char (&com_port)[16]);

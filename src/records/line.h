@@ -34,6 +34,17 @@ inline char to_lower(char c)
 	return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The same text but for the case of letters a to z.
+inline bool same_letters(std::string_view a, std::string_view b)
+{
+	if (a.size() != b.size())
+		return false;
+	for (std::size_t i = 0; i < a.size(); i++)
+		if (to_upper(a[i]) != to_upper(b[i]))
+			return false;
+	return true;
+}
+
 // The next word of `s` (white space skipped first), `s` left behind it; empty at the end.
 std::string_view next_word(const char *&s);
 

@@ -1,7 +1,10 @@
 // The three readers and the values they derive.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <vector>
 
 #include "../tests/e2e.h"
@@ -152,6 +155,25 @@ TEST(DoorSys, ShortFileLeavesTheMissingLinesEmpty)
 	EXPECT_STREQ(door_sys.exp_date, "");
 }
 
+TEST(DoorSys, BarePortGetsItsColon)
+{
+	struct {
+		const char *line, *port;
+	} rows[] = {
+		{"COM0", "COM0:"}, {"COM1", "COM1:"}, {"COM9", "COM9:"}, {"COM0:", "COM0:"}, {"COM7:", "COM7:"},
+		{"COM", "COM"}, {"COM10", "COM10"}, {"COMX", "COMX"}, {"com0", "com0"}, {"COM0 ", "COM0 "},
+		{" COM0", " COM0"}, {"0", "0"}, {"", ""},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(row.line);
+		char port[16];
+		std::memset(port, 'x', sizeof port);
+		std::strcpy(port, row.line);
+		colon_port(port);
+		EXPECT_STREQ(port, row.port);
+	}
+}
+
 TEST(UserDat, EveryLineInItsMember)
 {
 	read_udat_lines(base_udat());
@@ -226,6 +248,155 @@ TEST(UserDat, LongFirstLineIsCutAndShortFileEndsEmpty)
 	read_udat_lines(lines);
 	EXPECT_EQ(user_dat.hang_up[0], '\0');
 	EXPECT_STREQ(user_dat.dl_files, "");
+}
+
+TEST(UserDat, DoorNumberSetting)
+{
+	struct {
+		const char *setting;
+		bool ok;
+		const char *digits;
+	} rows[] = {
+		{"7", true, "7"}, {"12", true, "12"}, {"999", true, "999"}, {"007", true, "007"},
+		{" 7", true, "7"}, {"7 ", true, "7"}, {" 1 2 ", true, "12"}, {"", true, ""}, {"   ", true, ""},
+		{"1234", false, ""}, {"1 2 3 4", false, ""}, {"7a", false, ""}, {"x", false, ""}, {"-7", false, ""},
+		{"+7", false, ""}, {"7.", false, ""}, {"\t7", false, ""}, {"0x7", false, ""},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(std::string("NORVANE_DOOR=") + row.setting);
+		std::string digits = "old";
+		EXPECT_EQ(door_digits(row.setting, digits), row.ok);
+		if (row.ok) {
+			EXPECT_EQ(digits, row.digits);
+		}
+	}
+}
+
+// The call began at or before the door was entered; a 12-hour time also
+// reads as past noon (01 to 11) or past midnight (12).
+TEST(UserDat, CallTimeFromLine44)
+{
+	const auto at = [](int h, int m) { return h * 60 + m; };
+	struct {
+		const char *line;
+		int start, began;
+	} rows[] = {
+		{"14:30", at(14, 35), at(14, 30)},
+		{"14:30", at(14, 30), at(14, 30)},	// the start's own minute is not later
+		{"14:30", at(14, 29), at(14, 29)},	// a minute after the start: the start itself
+		{"02:30", at(14, 35), at(14, 30)},
+		{"02:30", at(10, 0), at(2, 30)},
+		{"02:30", at(23, 59), at(14, 30)},
+		{"02:30", at(1, 0), at(1, 0)},
+		{"11:59", at(23, 59), at(23, 59)},
+		{"01:00", at(12, 59), at(1, 0)},
+		{"12:15", at(12, 20), at(12, 15)},
+		{"12:15", at(0, 20), at(0, 15)},
+		{"12:15", at(0, 10), at(0, 10)},
+		{"00:00", at(14, 35), at(0, 0)},
+		{"00:00", at(0, 0), at(0, 0)},
+		{"13:00", at(12, 59), at(12, 59)},	// no 12-hour reading of 13
+		{"23:59", at(23, 59), at(23, 59)},
+		{"24:00", at(14, 35), at(14, 35)},
+		{"12:60", at(14, 35), at(14, 35)},
+		{"9:00", at(14, 35), at(14, 35)},
+		{"09:00 ", at(14, 35), at(14, 35)},
+		{"0900", at(14, 35), at(14, 35)},
+		{"09.00", at(14, 35), at(14, 35)},
+		{"", at(14, 35), at(14, 35)},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(std::string(row.line) + " at " + std::to_string(row.start));
+		EXPECT_EQ(call_began(row.line, row.start), row.began);
+	}
+}
+
+// The start time as the clock has it in UTC, whatever zone the tests run in.
+struct utc_zone {
+	std::string old;
+	bool had;
+	utc_zone()
+	{
+		const char *tz = std::getenv("TZ");
+		had = tz;
+		old = tz ? tz : "";
+		setenv("TZ", "UTC", 1);
+		tzset();
+	}
+	~utc_zone()
+	{
+		if (had)
+			setenv("TZ", old.c_str(), 1);
+		else
+			unsetenv("TZ");
+		tzset();
+	}
+};
+
+TEST(UserDat, FilledFromDoorSysAndTheStartTime)
+{
+	utc_zone utc;
+	std::tm tm{};
+	tm.tm_year = 2026 - 1900;
+	tm.tm_mon = 11;
+	tm.tm_mday = 24;
+	tm.tm_hour = 14;
+	tm.tm_min = 35;
+	tm.tm_sec = 59;
+	const auto start = static_cast<std::int32_t>(timegm(&tm));
+	struct {
+		const char *name;
+		std::map<std::size_t, std::string> lines;	// DOOR.SYS lines changed, from 1
+		const char *ansi, *mnp, *call_time;
+	} rows[] = {
+		{"as written", {}, "Y", "Y", "14:35 12-24-26"},	// line 44 21:14 is after the start
+		{"gr, yes", {{20, "gr"}, {38, "yes"}}, "Y", "Y", "14:35 12-24-26"},
+		{"Gr, y", {{20, "Gr"}, {38, "y"}}, "Y", "Y", "14:35 12-24-26"},
+		{"GRX, N", {{20, "GRX"}, {38, "N"}}, "N", "N", "14:35 12-24-26"},
+		{"RIP, empty", {{20, "RIP"}, {38, ""}}, "N", "N", "14:35 12-24-26"},
+		{"G, blank Y", {{20, "G"}, {38, " Y"}}, "N", "N", "14:35 12-24-26"},
+		{"12-hour line 44", {{44, "02:30"}}, "Y", "Y", "14:30 12-24-26"},
+		{"line 44 as written", {{44, "09:10"}}, "Y", "Y", "09:10 12-24-26"},
+	};
+	for (const auto &row : rows) {
+		SCOPED_TRACE(row.name);
+		auto lines = base_dsys();
+		for (const auto &[k, v] : row.lines)
+			lines[k - 1] = v;
+		read_dsys_lines(lines);
+		user_dat = {};
+		std::memset(&user_dat, 'x', sizeof user_dat);
+		alias = 0;
+		udat_from_dsys(start, "7");
+		USR_REC want{};
+		std::strcpy(want.name, "JOHN DOE");
+		std::strcpy(want.ansi, row.ansi);
+		std::strcpy(want.mnp, row.mnp);
+		std::strcpy(want.call_time, row.call_time);
+		std::strcpy(want.door_entered, "14:35 12-24-26");
+		std::strcpy(want.door_number, "7");
+		std::strcpy(want.alias_name, "Night Owl");
+		EXPECT_EQ(std::memcmp(&user_dat, &want, sizeof want), 0);	// every other member empty
+		EXPECT_STREQ(user_dat.ansi, row.ansi);
+		EXPECT_STREQ(user_dat.mnp, row.mnp);
+		EXPECT_STREQ(user_dat.call_time, row.call_time);
+		EXPECT_STREQ(timp, "14:35");
+		EXPECT_STREQ(datp, "12-24-26");
+		EXPECT_STREQ(datetime, "12-24-26 14:35");
+		EXPECT_EQ(alias, 0);
+	}
+
+	// A file that ends before line 36 has no alias: ASWAP is refused later.
+	auto lines = base_dsys();
+	lines.resize(31);
+	read_dsys_lines(lines);
+	alias = 1;
+	udat_from_dsys(start, "");
+	EXPECT_STREQ(user_dat.alias_name, "");
+	EXPECT_STREQ(user_dat.door_number, "");
+	EXPECT_STREQ(user_dat.mnp, "N");
+	EXPECT_EQ(alias, 2);
+	alias = 0;
 }
 
 TEST(Cfg, ThreeLinesAsWritten)

@@ -1,6 +1,10 @@
 // USERINFO.DAT: the user-info record and the door-entry time taken from it.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 struct text_in;
 
 struct USR_REC {
@@ -31,3 +35,17 @@ extern char datp[9];		// date the door was entered
 extern char datetime[20];	// datp, a blank, timp
 
 void read_udat(text_in &udat);
+// For a BBS that writes DOOR.SYS alone: the members that the checks and the
+// writers read, from door_sys (read first), the door number's digits and
+// the run's start time. The others stay empty.
+void udat_from_dsys(std::int32_t start, std::string_view door);
+
+// NORVANE_DOOR as a door number: blanks dropped, what is left one to three
+// digits, or nothing for no door number. False for anything else.
+bool door_digits(std::string_view setting, std::string &digits);
+
+// DOOR.SYS line 44, the time the call began, in minutes of the day: of its
+// readings the latest that is not after `start`. An HH:MM written on a
+// 12-hour clock, am or pm unsaid, reads two ways. `start` when no reading
+// is that early, or the line is no time of day.
+int call_began(std::string_view line44, int start);

@@ -1,0 +1,55 @@
+// Running the shipped door examples as a BBS runs them: a command under a
+// shell, the example's text edited for the test's machine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+inline std::string replaced(std::string s, const std::string &from, const std::string &to)
+{
+	for (std::size_t i = 0; (i = s.find(from, i)) != std::string::npos; i += to.size())
+		s.replace(i, from.size(), to);
+	return s;
+}
+
+// An example edited for this test's machine. An edit that finds nothing to
+// change fails the test, so none goes stale unseen.
+inline std::string edited(const std::string &s, const std::string &from, const std::string &to)
+{
+	EXPECT_NE(s.find(from), std::string::npos) << from;
+	return replaced(s, from, to);
+}
+
+struct outcome {
+	int code;
+	std::string out;
+};
+
+inline outcome shell(const std::string &command)
+{
+	outcome o{0, ""};
+	FILE *p = popen(command.c_str(), "r");
+	char buf[4096];
+	for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;)
+		o.out.append(buf, got);
+	int st = pclose(p);
+	o.code = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+	return o;
+}
+
+// Line n (from 1) of a file, without its CR LF; "" past its end.
+inline std::string line_of(const std::string &file, int n)
+{
+	std::istringstream in(file);
+	std::string l;
+	for (int i = 0; i < n; i++)
+		if (!std::getline(in, l))
+			return "";
+	if (!l.empty() && l.back() == '\r')
+		l.pop_back();
+	return l;
+}
