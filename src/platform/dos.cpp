@@ -284,6 +284,14 @@ std::tm local_tm(std::int32_t t)
 	return tm;
 }
 
+// dosrt.c decides it as it splits the command tail, before main.
+extern "C" int dos_line_cut;
+
+bool command_line_cut()
+{
+	return dos_line_cut != 0;
+}
+
 // The runtime's exit flushes the console and ends through INT 21h 4Ch.
 void exit_process(int code)
 {

@@ -193,6 +193,11 @@ std::tm local_tm(std::int32_t t)
 	return tm;
 }
 
+bool command_line_cut()
+{
+	return false;
+}
+
 void exit_process(int code)
 {
 	std::fflush(stdout);
