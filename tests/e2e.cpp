@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +99,17 @@ std::string squeezed(const std::string &s)
 		out += blank ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 	}
 	return out;
+}
+
+bool make_full_device(const std::string &path)
+{
+	if (mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 7)) != 0)
+		return false;
+	int fd = open(path.c_str(), O_WRONLY);
+	if (fd >= 0 && close(fd) == 0 && chmod(path.c_str(), 0644) == 0)
+		return true;
+	unlink(path.c_str());
+	return false;
 }
 
 std::string chess_door()

@@ -83,6 +83,12 @@ std::string read_file(const std::string &path);
 // Lower case, every run of white space one blank: justified text compares as written.
 std::string squeezed(const std::string &s);
 
+// A full device (writes fail with ENOSPC) at `path`, a node of the test's
+// own, so that a run that changed what it writes to changes only this copy
+// and never the machine's /dev/full. False where none can be made (not
+// root, a nodev mount).
+bool make_full_device(const std::string &path);
+
 // A door for DOS: 27 bytes that print "chess opened" (INT 21h function 9)
 // and exit. DOS runs a file without the MZ mark as a .COM, whatever its name.
 std::string chess_door();

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <unistd.h>
 
 #include "e2e.h"
 #include "scripts.h"
@@ -28,9 +30,7 @@ struct row {
 	int code;		// norvane's exit code
 };
 
-const char *const shipped_words = "ASWAP TLIMIT 60 SLIMIT 20 LOCK";
-// The Windows DOOR.BAT's: the guard words first, the lists last.
-const char *const windows_words = "LOCK ASWAP SLIMIT 20 TLIMIT 60";
+const char *const shipped_words = "LOCK ASWAP SLIMIT 20 TLIMIT 60";
 
 const row rows[] = {
 	{"admitted, shown by alias", [](node &) {}, "chess opened for Night Owl", nullptr, 5},
@@ -50,6 +50,8 @@ const row rows[] = {
 };
 
 const char *const setup_failed = "Door setup failed: the sysop will find why in NORVANE.LOG.\n";
+// door.sh's line when norvane did not run at all: the shell's reason is in console.log.
+const char *const not_run = "Door setup failed: norvane did not run; the sysop will find why in console.log.\n";
 
 // A second caller, for a second node: MARY JONES, shown as Queen Bee.
 void mary(node &n)
@@ -105,6 +107,21 @@ struct linux_bbs {
 		home.mkdir("doors/chess");
 		home.put("doors/chess/chess", "#!/bin/sh\necho \"chess opened for $(sed -n 10p \"$1\" | tr -d '\\r')\"\n");
 		fs::permissions(home.path("doors/chess/chess"), fs::perms::owner_all);
+		// The script's PATH: only what it and the door run, never the
+		// machine's own directories, where an installed norvane would be.
+		home.mkdir("tools");
+		for (const char *tool : {"mkdir", "rm", "sed", "tr"})
+			fs::create_symlink(fs::path("/bin") / tool, home.path(std::string("tools/") + tool));
+	}
+	// The tools, with the build under test as norvane or without one.
+	std::string path(bool with_norvane = true) const
+	{
+		std::string norvane = home.path("tools/norvane");
+		if (with_norvane && !home.has("tools/norvane"))
+			fs::create_symlink(test_bin(), norvane);
+		if (!with_norvane && home.has("tools/norvane"))
+			home.remove("tools/norvane");
+		return home.path("tools");
 	}
 	void seat(int k) { ::seat(home, "nodes/node" + std::to_string(k), "norvane"); }
 	std::string script(const char *words = nullptr) const
@@ -114,20 +131,15 @@ struct linux_bbs {
 	}
 	// The script run by the BBS in node k's directory as "door.sh k" (or
 	// with no number); the caller sees its standard output and error alike.
-	outcome open(int k, const std::string &script, const std::string &path, bool numbered = true) const
+	outcome open(int k, const std::string &script, const std::string &path, bool numbered = true,
+		     const std::string &as = "") const
 	{
 		home.put("door.sh", script);
-		return shell("cd " + home.path("nodes/node" + std::to_string(k)) + " && env -i PATH=" + path + " sh " +
-			     home.path("door.sh") + (numbered ? " " + std::to_string(k) : "") + " 2>&1");
+		return shell("cd " + home.path("nodes/node" + std::to_string(k)) + " && " + as + "env -i PATH=" + path +
+			     " /bin/sh " + home.path("door.sh") + (numbered ? " " + std::to_string(k) : "") + " 2>&1");
 	}
 	std::string console(int k) const { return home.get("doors/chess/node" + std::to_string(k) + "/console.log"); }
 };
-
-// PATH with the native build on it.
-std::string native_path()
-{
-	return fs::path(test_bin()).parent_path().string() + ":/usr/bin:/bin";
-}
 
 TEST(Examples, ShellScriptBranchesOnTheExitCode)
 {
@@ -138,7 +150,7 @@ TEST(Examples, ShellScriptBranchesOnTheExitCode)
 		linux_bbs b;
 		r.setup(b.home);
 		b.seat(3);
-		outcome o = b.open(3, b.script(r.words), native_path());
+		outcome o = b.open(3, b.script(r.words), b.path());
 		// The caller sees the script's own line, Norvane's go to the node's log.
 		EXPECT_EQ(o.out, std::string(r.says) + "\n");
 		EXPECT_EQ(o.code, r.code < 8 ? 0 : r.code);
@@ -165,8 +177,8 @@ TEST(Examples, ShellScriptGivesEachNodeItsOwnDropFile)
 	b.seat(2);
 	// The sysop's output directory with its own / gets no second one.
 	std::string script = edited(b.script(), "OUT=$DOOR/node$1\n", "OUT=$DOOR/node$1/\n");
-	EXPECT_EQ(b.open(1, script, native_path()).out, "chess opened for Night Owl\n");
-	EXPECT_EQ(b.open(2, script, native_path()).out, "chess opened for Queen Bee\n");
+	EXPECT_EQ(b.open(1, script, b.path()).out, "chess opened for Night Owl\n");
+	EXPECT_EQ(b.open(2, script, b.path()).out, "chess opened for Queen Bee\n");
 	for (int k : {1, 2}) {
 		std::string dir = b.home.path("doors/chess/node" + std::to_string(k) + "/");
 		EXPECT_NE(b.console(k).find("\nOutput file will be: " + dir + "door.sys \n"), std::string::npos)
@@ -175,14 +187,38 @@ TEST(Examples, ShellScriptGivesEachNodeItsOwnDropFile)
 	EXPECT_EQ(line_of(b.home.get("doors/chess/node1/door.sys"), 10), "Night Owl");
 	EXPECT_EQ(line_of(b.home.get("doors/chess/node2/door.sys"), 10), "Queen Bee");
 	// A BBS that names no node gets no directory shared by every node.
-	outcome none = b.open(1, script, native_path(), false);
+	outcome none = b.open(1, script, b.path(), false);
 	EXPECT_EQ(none.out, "Door setup failed: door.sh needs the node number (door.sh 3).\n");
 	EXPECT_EQ(none.code, 255);
 	EXPECT_EQ(b.home.list("doors/chess"), (std::vector<std::string>{"chess", "node1", "node2"}));
 }
 
+// Root removes any file from a directory it may write, so a file that
+// cannot be removed needs a program run as the unprivileged user 65534:
+// the words to put before it, "" when the test is not root, and nothing
+// when that cannot be done here.
+std::optional<std::string> unprivileged()
+{
+	if (geteuid() != 0)
+		return "";
+	if (access("/usr/bin/setpriv", X_OK) != 0)
+		return std::nullopt;
+	return "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+}
+
+// Everything below `dir` open to every user, as a BBS's shared tree is.
+void open_to_all(const std::string &dir)
+{
+	const fs::perms all = fs::perms::all;
+	fs::permissions(dir, all);
+	for (const auto &e : fs::recursive_directory_iterator(dir))
+		if (!e.is_symlink())
+			fs::permissions(e.path(), all);
+}
+
 // The last caller's drop file is still in the door's node directory and
-// norvane never runs: the door must not start on that file.
+// norvane never runs, or the file cannot be removed: the door must not
+// start on that file, and the sysop is sent where the reason is.
 TEST(Examples, ShellScriptStartsNoDoorWithoutANewDropFile)
 {
 	if (windows_bin() || dos_bin())
@@ -202,10 +238,33 @@ TEST(Examples, ShellScriptStartsNoDoorWithoutANewDropFile)
 		b.home.put("doors/chess/node3/door.sys", crlf(base_dsys()));
 		b.home.put("norvane/norvane", "#!/bin/sh\nexit 0\n");
 		fs::permissions(b.home.path("norvane/norvane"), stub.perms);
-		outcome o = b.open(3, b.script(), "/usr/bin:/bin");
-		EXPECT_EQ(o.out, setup_failed);
+		outcome o = b.open(3, b.script(), b.path(false));
+		EXPECT_EQ(o.out, not_run);
+		EXPECT_EQ(o.code, 255);
 		EXPECT_FALSE(b.home.has("doors/chess/node3/door.sys"));
 	}
+
+	// The old file stays: norvane is not run and the door not started.
+	std::optional<std::string> as = unprivileged();
+	if (!as)
+		GTEST_SKIP() << "running as root and setpriv is missing, so no file can be kept from removal";
+	linux_bbs b;
+	b.seat(3);
+	b.home.mkdir("doors/chess/node3");
+	b.home.put("doors/chess/node3/door.sys", crlf(base_dsys()));
+	b.home.put("doors/chess/node3/console.log", "");
+	open_to_all(b.home.dir);
+	fs::permissions(b.home.path("doors/chess/node3"), fs::perms::owner_read | fs::perms::owner_exec |
+								 fs::perms::group_read | fs::perms::group_exec |
+								 fs::perms::others_read | fs::perms::others_exec);
+	outcome o = b.open(3, b.script(), b.path(), true, *as);
+	EXPECT_EQ(o.out, not_run);
+	EXPECT_EQ(o.code, 255);
+	EXPECT_EQ(b.home.get("doors/chess/node3/door.sys"), crlf(base_dsys()));
+	std::string log = b.console(3);
+	EXPECT_NE(log.find("door.sys"), std::string::npos) << log;
+	EXPECT_EQ(log.find("Norvane"), std::string::npos) << log;
+	fs::permissions(b.home.path("doors/chess/node3"), fs::perms::owner_all, fs::perm_options::add);
 }
 
 // DOOR.BAT's machine: NORVANE holds NORVANE.CFG and the lists (and
@@ -223,8 +282,9 @@ struct dos_bbs {
 	{
 		disk.mkdir("DOORS/CHESS");
 		disk.mkdir("NORVANE");
+		// The program beside NORVANE.CFG, the only directory on the PATH.
+		disk.put(dos ? "NORVANE/NORVANE.COM" : "NORVANE/norvane.exe", read_file(test_bin()));
 		if (dos) {
-			disk.put("NORVANE/NORVANE.COM", read_file(test_bin()));
 			disk.put("DOORS/CHESS/CHESS.EXE", chess_door());
 			// A program that ends with 5, as a run that wrote format 5 does.
 			disk.put("SET5.COM", "\xb8\x05\x4c\xcd\x21");
@@ -243,7 +303,7 @@ struct dos_bbs {
 			return example("DOOR.BAT", words);
 		std::string bat = read_file((examples / "windows" / "DOOR.BAT").string());
 		if (words)
-			bat = edited(bat, windows_words, words);
+			bat = edited(bat, shipped_words, words);
 		bat = edited(bat, "SET DOORDIR=C:\\DOORS\\CHESS", "SET DOORDIR=" + root() + "\\DOORS\\CHESS");
 		return edited(bat, "CHESS.EXE NODE%~1\\DOOR.SYS",
 			      "SET WHO=\r\nFOR /F \"skip=9 delims=\" %%L IN (NODE%~1\\DOOR.SYS) DO IF NOT DEFINED WHO SET WHO=%%L\r\n"
@@ -260,21 +320,18 @@ struct dos_bbs {
 		return (dos ? "%COMSPEC% /C " : "CALL ") + root() + "\\DOORS\\CHESS\\DOOR.BAT" + (k.empty() ? "" : " " + k);
 	}
 	// Runs BBS.BAT of these lines, which then writes its current directory
-	// to HERE.TXT; the console as LF lines. Without Norvane, NORVANE.COM is
-	// gone or norvane.exe is not on the PATH.
-	outcome run(const std::vector<std::string> &lines, bool with_norvane = true) const
+	// to HERE.TXT; the console as LF lines. Without Norvane, the program is
+	// gone from NORVANE. `as` goes before the runner.
+	outcome run(const std::vector<std::string> &lines, bool with_norvane = true, const std::string &as = "") const
 	{
 		std::string bat = "@ECHO OFF\r\n";
 		for (const std::string &l : lines)
 			bat += l + "\r\n";
 		disk.put("BBS/BBS.BAT", bat + "CD >" + root() + "\\HERE.TXT\r\n");
-		std::string path = disk.path("NORVANE");
-		if (dos && !with_norvane)
-			disk.remove("NORVANE/NORVANE.COM");
-		if (!dos)
-			path = (with_norvane ? fs::path(test_bin()).parent_path().string() + ":" : "") + path + ":/usr/bin:/bin";
-		outcome o = shell("cd " + disk.dir + " && env -i PATH=" + path + " " + std::getenv("NORVANE_TEST_RUNNER") +
-				  (dos ? " BBS/BBS.BAT" : " cmd /c BBS\\\\BBS.BAT"));
+		if (!with_norvane)
+			disk.remove(dos ? "NORVANE/NORVANE.COM" : "NORVANE/norvane.exe");
+		outcome o = shell("cd " + disk.dir + " && " + as + "env -i PATH=" + disk.path("NORVANE") + " " +
+				  std::getenv("NORVANE_TEST_RUNNER") + (dos ? " BBS/BBS.BAT" : " cmd /c BBS\\\\BBS.BAT"));
 		o.out = replaced(o.out, "\r\n", "\n");
 		return o;
 	}
@@ -368,6 +425,31 @@ TEST(Examples, BatchFileStartsNoDoorWithoutANewDropFile)
 	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
 	EXPECT_FALSE(m.disk.has("DOORS/CHESS/NODE3/DOOR.SYS"));
 	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+
+	// An old file that DEL cannot remove: read-only under cmd; under
+	// DOSBox, which deletes whatever the host lets it, in a directory it
+	// may not write.
+	std::optional<std::string> as = m.dos ? unprivileged() : std::string();
+	if (!as)
+		GTEST_SKIP() << "running as root and setpriv is missing, so no file can be kept from removal";
+	dos_bbs k;
+	k.seat(3);
+	const std::string old = crlf(base_dsys());
+	k.disk.put("DOORS/CHESS/NODE3/DOOR.SYS", old);
+	k.disk.put("DOORS/CHESS/DOOR.BAT", k.door_bat());
+	const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+	const std::string held = k.dos ? "DOORS/CHESS/NODE3" : "DOORS/CHESS/NODE3/DOOR.SYS";
+	if (k.dos)
+		open_to_all(k.disk.dir);
+	fs::permissions(k.disk.path(held), k.dos ? read_only | fs::perms::owner_exec | fs::perms::group_exec |
+							  fs::perms::others_exec
+						 : read_only);
+	o = k.run({"CD " + k.node_dir(3), k.errorlevel_5(), k.open("3")}, false, *as);
+	fs::permissions(k.disk.path(held), fs::perms::owner_all, fs::perm_options::add);
+	EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+	EXPECT_EQ(k.disk.get("DOORS/CHESS/NODE3/DOOR.SYS"), old);
+	EXPECT_EQ(k.here(), k.node_dir(3) + "\r\n");
 }
 
 // The last caller's drop file is read-only, so DEL leaves it: the door
@@ -412,20 +494,21 @@ std::string unindented(const std::string &l)
 	return at == std::string::npos ? "" : l.substr(at);
 }
 
-// Each line shown ("..." for those left out) is a line of the example, in
-// the example's order.
-void expect_quoted(const std::vector<std::string> &shown, const char *name)
+// The lines a document shows of an example are in the file, in that order
+// ("..." stands for the lines it leaves out).
+void expect_quoted(const std::vector<std::string> &shown, const char *file)
 {
 	std::vector<std::string> lines;
-	std::istringstream file(replaced(example(name, nullptr), "\r\n", "\n"));
-	for (std::string l; std::getline(file, l);)
+	std::istringstream in(replaced(example(file, nullptr), "\r\n", "\n"));
+	for (std::string l; std::getline(in, l);)
 		lines.push_back(unindented(l));
+	EXPECT_GT(shown.size(), 10u);
 	auto it = lines.begin();
 	for (const std::string &l : shown) {
 		if (l == "...")
 			continue;
 		it = std::find(it, lines.end(), l);
-		ASSERT_NE(it, lines.end()) << "not in " << name << ", or not in this order: " << l;
+		ASSERT_NE(it, lines.end()) << "not in " << file << ", or not in this order: " << l;
 		++it;
 	}
 }
@@ -454,6 +537,63 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 		EXPECT_GT(shown.size(), 20u);
 		expect_quoted(shown, q.file);
 	}
+}
+
+// The manual's excerpt of door.sh (the Linux page) and of DOOR.BAT (the DOS
+// text), as the page's source spells them.
+TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
+{
+	const std::string page = read_file((fs::path(NORVANE_SOURCE) / "doc" / "norvane.1").string());
+	const struct {
+		const char *intro, *file;
+	} quotes[] = {
+		{"The example door.sh", "door.sh"},
+		{"The example DOOR.BAT", "DOOR.BAT"},
+	};
+	for (const auto &q : quotes) {
+		SCOPED_TRACE(q.file);
+		std::size_t at = page.find(q.intro);
+		ASSERT_NE(at, std::string::npos);
+		std::size_t from = page.find("\n.EX\n", at) + 5, to = page.find("\n.EE\n", from);
+		ASSERT_LT(from, to);
+		std::istringstream excerpt(page.substr(from, to - from));
+		std::vector<std::string> shown;
+		for (std::string l; std::getline(excerpt, l);) {
+			for (const auto &[escape, text] : std::vector<std::pair<std::string, std::string>>{
+				     {"\\(rs", "\\"}, {"\\(dq", "\""}, {"\\e", "\\"}, {"\\-", "-"}, {"\\&", ""}})
+				l = replaced(l, escape, text);
+			shown.push_back(unindented(l));
+		}
+		expect_quoted(shown, q.file);
+	}
+}
+
+// DOOR.BAT's lines as COMMAND.COM expands them, with node and door
+// directories of 64 characters and node 999: each stays under the 127 at
+// which MS-DOS cuts a batch line, and the NORVANE line's tail under the 119
+// at which the program takes it for cut.
+TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
+{
+	std::string dir;
+	while (dir.size() < 64)
+		dir += "\\DOORDIRS";
+	dir.resize(64);
+	const std::pair<std::string, std::string> vars[] = {
+		{"%NODEDRV%", "C:"}, {"%NODEDIR%", dir}, {"%DOORDRV%", "C:"}, {"%DOORDIR%", dir}, {"%1", "999"}};
+	std::istringstream bat(replaced(example("DOOR.BAT", nullptr), "\r\n", "\n"));
+	std::size_t longest = 0, norvane = 0;
+	for (std::string l; std::getline(bat, l);) {
+		for (const auto &[name, value] : vars)
+			l = replaced(l, name, value);
+		EXPECT_LT(l.size(), 127u) << l;
+		longest = std::max(longest, l.size());
+		if (l.rfind("NORVANE ", 0) == 0) {
+			norvane++;
+			EXPECT_LT(l.size() - 8, 119u) << l;
+		}
+	}
+	EXPECT_EQ(norvane, 1u);
+	EXPECT_GT(longest, 100u);	// the NORVANE line with its full output path
 }
 
 // The Windows manual quotes the Windows DOOR.BAT as it is: the example

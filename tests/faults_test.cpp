@@ -65,6 +65,16 @@ TEST(Faults, DropFileCutShortIsDeleted)
 	EXPECT_EQ(n.list(), std::vector<std::string>{});
 	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
 
+	// The record, 67 bytes, finds room for 30 after the older ones: the log
+	// keeps them as they were, with no piece of it for the next to follow.
+	const std::string older(170, 'x');
+	n.put("NORVANE.LOG", older);
+	r = run_norvane(n, {"5", "out/"}, "", {}, false, limit(200));
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot write output file out/DOOR.SYS\n" +
+				 "Error writing NORVANE.LOG - this record is lost\n");
+	EXPECT_EQ(n.get("NORVANE.LOG"), older);
+
 	// Every format, stopped after 16 bytes: too few for the log record too,
 	// which the console then tells of.
 	const char *const names[] = {"CALLINFO.BBS", "DORINFO1.DEF", "CHAIN.TXT", "DOOR.SYS",
@@ -78,6 +88,7 @@ TEST(Faults, DropFileCutShortIsDeleted)
 		EXPECT_EQ(r.out, sign_on(drop) + "Cannot write output file " + drop + "\n" +
 					 "Error writing NORVANE.LOG - this record is lost\n");
 		EXPECT_EQ(m.list(), std::vector<std::string>{});
+		EXPECT_EQ(m.get("NORVANE.LOG"), "");
 	}
 }
 
@@ -218,11 +229,15 @@ TEST(Faults, FullDiskUnderDos)
 // A node directory on a floppy with no room for the log's record (one
 // that holds the list of formats and a format number of 100 digits): the
 // run says the record is lost and ends as it would. The older log fills its
-// cluster, and the record is more than the one cluster left.
+// cluster, and the record is more than the one cluster left. NORVANE.COM
+// then cuts the log back to the older records with a write of 0 bytes at
+// their end, which a DOS kernel takes for "end the file here"; DOSBox 0.74
+// does so on a mounted directory, where no write is short, but not on a
+// disk image, where the part that fitted stays.
 TEST(Faults, FullDiskUnderTheLogOnDos)
 {
 	if (!dos_bin())
-		GTEST_SKIP() << "a disk image that fills up is mounted by DOSBox only; elsewhere /dev/full stands in";
+		GTEST_SKIP() << "a disk image that fills up is mounted by DOSBox only; elsewhere a file-size limit stands in";
 	node n;
 	const std::string older(512, 'x');
 	n.put("A.IMG", floppy(1, {{"NORVANE LOG", older}}).img);
@@ -236,14 +251,14 @@ TEST(Faults, FullDiskUnderTheLogOnDos)
 	EXPECT_EQ(r.out, "\n\nDropfile selection value (" + number + ") invalid. Supported are:\n" + formats +
 				 "Dropfile selction value invalid. See DOC for supported types"
 				 "Error writing NORVANE.LOG - this record is lost\n");
-	// What went to the log is what the disk had room for, after the older records.
 	floppy after(0);
 	after.img = n.get("A.IMG");
 	std::string log = after.file("NORVANE LOG");
 	EXPECT_EQ(log.substr(0, older.size()), older);
-	EXPECT_EQ(log.size(), 2 * floppy::sector);
-	EXPECT_EQ(log.substr(older.size() + 28, 26), "Dropfile selection value (");
-	EXPECT_EQ(after.free_clusters(), 0u);
+	if (log.size() > older.size()) {
+		EXPECT_EQ(log.size(), 2 * floppy::sector);
+		EXPECT_EQ(log.substr(older.size() + 28, 26), "Dropfile selection value (");
+	}
 }
 
 TEST(Faults, UnreadableFiles)

@@ -5,21 +5,19 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
-#include <sys/stat.h>
+#include <map>
 
 #include "inprocess.h"
 #include "platform/shared.h"
 
 namespace {
 
-// The opens of one file, as the program names it, fail with these codes in
+// The opens of a file, as the program names it, fail with its codes in
 // turn (0: that one opens as usual); every open of any file is noted.
 struct planted_fault {
-	std::string path;
-	std::vector<int> codes;
-	std::size_t next = 0;
+	std::map<std::string, std::vector<int>> codes;
+	std::map<std::string, std::size_t> next;
 	std::vector<std::pair<open_how, std::string>> tried;
 };
 planted_fault fault;
@@ -27,8 +25,9 @@ planted_fault fault;
 int faulty_open(open_how how, const std::string &path, int &h)
 {
 	fault.tried.emplace_back(how, path);
-	if (path == fault.path && fault.next < fault.codes.size()) {
-		int code = fault.codes[fault.next++];
+	auto it = fault.codes.find(path);
+	if (it != fault.codes.end() && fault.next[path] < it->second.size()) {
+		int code = it->second[fault.next[path]++];
 		if (code != 0)
 			return code;
 	}
@@ -41,11 +40,15 @@ struct console_run {
 };
 
 // norvane_main in the node's directory with an empty PATH and `env` set,
-// the console captured, `path` failing as `codes` say.
+// the console captured, `path` failing as `codes` say, and each file of
+// `more` as its own.
 console_run run_in(const node &n, std::vector<std::string> args, const std::string &path = "",
-		   std::vector<int> codes = {}, const std::map<std::string, std::string> &env = {})
+		   std::vector<int> codes = {}, const std::map<std::string, std::string> &env = {},
+		   std::map<std::string, std::vector<int>> more = {})
 {
-	fault = {path, std::move(codes), 0, {}};
+	fault = {std::move(more), {}, {}};
+	if (!path.empty())
+		fault.codes[path] = std::move(codes);
 	open_seam = faulty_open;
 	held_files = {};
 	const char *old_path = std::getenv("PATH");
@@ -95,6 +98,10 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 		return [=](node &n) { n.put(name, bytes); };
 	};
 	const auto drop = [](const char *name) { return [=](node &n) { n.remove(name); }; };
+	static const bool own_device = [] {
+		node probe;
+		return make_full_device(probe.path("full"));
+	}();
 	for (const row &c : std::vector<row>{
 		     {"good run", {"5", "out/"}, 5},
 		     {"PCBOARD.SYS, TLIMIT", {"4", "out/", "T", "30"}, 4},
@@ -128,8 +135,9 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 		     {"bad format", {"9", "out/"}, 255},
 		     {"drop file cannot be created", {"5", "nowhere/"}, 255},
 		     {"log unopenable", {"5", "out/", "LOCK"}, 5, {}, "NORVANE.LOG", {dos_denied}},
-		     {"drop file cannot be written", {"5", "out/"}, 255,
-		      [](node &n) { std::filesystem::create_symlink("/dev/full", n.path("out/DOOR.SYS")); }},
+		     // A full device of the test's own, where one can be made (root, no nodev mount).
+		     {"drop file cannot be written", {"5", "out/"}, own_device ? 255 : 5,
+		      [](node &n) { make_full_device(n.path("out/DOOR.SYS")); }},
 		     {"DOOR.SYS alone: good run", {"5", "out/"}, 5, {}, {}, {}, alone()},
 		     {"DOOR.SYS alone: ASWAP without an alias", {"5", "out/", "ASWAP"}, 40,
 		      [](node &n) {
@@ -208,6 +216,9 @@ TEST(Handles, TooManyFilesNamedAfterTheFilesOwnMessage)
 		     {"USERINFO.DAT", {dos_too_many}, {"5", "out/"}, "Cannot open USERINFO.DAT for reading\n"},
 		     {"LOCKDOOR.7", {dos_too_many}, {"5", "out/", "LOCK"}, "LOCKDOOR.7 cannot be opened for reading\n"},
 		     {"OPENDOOR.7", {dos_too_many}, {"5", "out/", "OPEN"}, "OPENDOOR.7 cannot be opened for reading\n"},
+		     // SHARE refused the first open, and the compatibility-mode one found no handle.
+		     {"LOCKDOOR.7", {dos_sharing, dos_too_many}, {"5", "out/", "LOCK"},
+		      "LOCKDOOR.7 cannot be opened for reading\n"},
 	     }) {
 		SCOPED_TRACE(c.fails + std::string(" ") + std::to_string(c.codes.size()));
 		node n;
@@ -315,17 +326,137 @@ TEST(Handles, SharingViolationRetriedInCompatibilityMode)
 	}
 }
 
+// A good run holds three files at its peak, the log, the drop file and one
+// input or list, and no more; a file opened on its second try is one file.
+TEST(Handles, PeakOfThreeWithARetriedOpenCountedOnce)
+{
+	for (const char *retried : {"", "NORVANE.CFG", "DOOR.SYS", "LOCKDOOR.7", "OPENDOOR.7"}) {
+		SCOPED_TRACE(retried);
+		node n;
+		n.write_inputs();
+		n.put("LOCKDOOR.7", "SOMEONE\r\n");
+		n.put("OPENDOOR.7", "JOHN DOE\r\n");
+		console_run r = run_in(n, {"5", "out/", "LOCK", "OPEN"}, retried, {dos_sharing});
+		EXPECT_EQ(r.code, 5) << r.out;
+		EXPECT_EQ(held_files.peak, 3);
+		EXPECT_EQ(held_files.now, 0);
+	}
+}
+
+// Neither file opens: the configuration is opened first, and its message
+// is the one the sysop gets, as it was when every input was opened at once.
+TEST(Handles, ConfigurationsMessageWinsOverDoorSys)
+{
+	for (int code : {dos_denied, dos_too_many}) {
+		SCOPED_TRACE(code);
+		node n;
+		n.write_inputs();
+		console_run r = run_in(n, {"5", "out/"}, "NORVANE.CFG", {code}, {}, {{"DOOR.SYS", {code, code}}});
+		EXPECT_EQ(r.code, 255);
+		std::string msg = "NORVANE.CFG cannot be opened for reading\n";
+		EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + msg + (code == dos_too_many ? too_many : ""));
+		EXPECT_EQ(n.list(), std::vector<std::string>{});
+	}
+}
+
+// Error 5 that is no sharing conflict (a read-only directory entry, a
+// device): no second try in compatibility mode, and the file's own message.
+TEST(Handles, AccessDeniedIsNotRetried)
+{
+	node n;
+	n.write_inputs();
+	console_run r = run_in(n, {"5", "out/"}, "USERINFO.DAT", {dos_denied});
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot open USERINFO.DAT for reading\n");
+	std::size_t tries = 0;
+	for (const auto &tried : fault.tried)
+		tries += tried.second == "USERINFO.DAT";
+	EXPECT_EQ(tries, 1u);
+}
+
+// HOLD.COM: opens HOLD until DOS has no handle left (error 4), closes the
+// last of them again as the byte at 0x6D says, runs NORVANE.COM with its
+// own command tail, and ends with NORVANE.COM's exit code (254 when it
+// could not set that up). Assembled from:
+//
+//	movw $0x400, %sp; movb $0x4a, %ah; movw $0x40, %bx; int $0x21	1 KB is enough
+//	xorw %cx, %cx
+//   1:	movw $0x3d00, %ax; movw $hold, %dx; int $0x21; jc 2f
+//	pushw %ax; incw %cx; jmp 1b
+//   2:	cmpw $4, %ax; jne fail
+//	movb free, %dl; xorb %dh, %dh; cmpw %dx, %cx; jb fail
+//   3:	testw %dx, %dx; jz 4f; popw %bx; movb $0x3e, %ah; int $0x21; decw %dx; jmp 3b
+//   4:	movw %cs, block+4; movw %cs, block+8; movw %cs, block+12; movw %sp, saved
+//	movw $0x4b00, %ax; movw $prog, %dx; movw $block, %bx; int $0x21
+//	cli; movw %cs, %ax; movw %ax, %ss; movw %ax, %ds; movw %ax, %es; movw saved, %sp; sti
+//	jc fail; movb $0x4d, %ah; int $0x21; movb $0x4c, %ah; int $0x21
+// fail: movw $0x4cfe, %ax; int $0x21
+// free: .byte 3; hold: .asciz "HOLD"; prog: .asciz "NORVANE.COM"
+// block: .word 0, 0x80, 0, 0x5c, 0, 0x6c, 0; saved: .word 0
+std::string hold_com(unsigned char free)
+{
+	static const unsigned char bytes[] = {
+		0xbc, 0x00, 0x04, 0xb4, 0x4a, 0xbb, 0x40, 0x00, 0xcd, 0x21, 0x31, 0xc9, 0xb8, 0x00, 0x3d, 0xba,
+		0x6e, 0x01, 0xcd, 0x21, 0x72, 0x04, 0x50, 0x41, 0xeb, 0xf2, 0x83, 0xf8, 0x04, 0x75, 0x49, 0x8a,
+		0x16, 0x6d, 0x01, 0x30, 0xf6, 0x39, 0xd1, 0x72, 0x3f, 0x85, 0xd2, 0x74, 0x08, 0x5b, 0xb4, 0x3e,
+		0xcd, 0x21, 0x4a, 0xeb, 0xf4, 0x8c, 0x0e, 0x83, 0x01, 0x8c, 0x0e, 0x87, 0x01, 0x8c, 0x0e, 0x8b,
+		0x01, 0x89, 0x26, 0x8d, 0x01, 0xb8, 0x00, 0x4b, 0xba, 0x73, 0x01, 0xbb, 0x7f, 0x01, 0xcd, 0x21,
+		0xfa, 0x8c, 0xc8, 0x8e, 0xd0, 0x8e, 0xd8, 0x8e, 0xc0, 0x8b, 0x26, 0x8d, 0x01, 0xfb, 0x72, 0x08,
+		0xb4, 0x4d, 0xcd, 0x21, 0xb4, 0x4c, 0xcd, 0x21, 0xb8, 0xfe, 0x4c, 0xcd, 0x21, 0x03, 0x48, 0x4f,
+		0x4c, 0x44, 0x00, 0x4e, 0x4f, 0x52, 0x56, 0x41, 0x4e, 0x45, 0x2e, 0x43, 0x4f, 0x4d, 0x00, 0x00,
+		0x00, 0x80, 0x00, 0x00, 0x00, 0x5c, 0x00, 0x00, 0x00, 0x6c, 0x00, 0x00, 0x00, 0x00, 0x00,
+	};
+	std::string com(reinterpret_cast<const char *>(bytes), sizeof bytes);
+	com[0x6d] = static_cast<char>(free);
+	return com;
+}
+
+// NORVANE.COM itself with few handles left, as a BBS that holds most of
+// its 20 leaves it: DOS's own error 4 reaches the file's message, and a
+// run with both lists needs three handles, no more.
+TEST(Handles, DosProgramRunsOnThreeFreeHandles)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "the handle table is NORVANE.COM's, under DOSBox";
+	const std::string norvane = test_bin();
+	for (int free : {3, 2}) {
+		SCOPED_TRACE(free);
+		node n;
+		n.write_inputs();
+		n.put("LOCKDOOR.7", "SOMEONE\r\n");
+		n.put("OPENDOOR.7", "JOHN DOE\r\n");
+		n.put("HOLD", "");
+		n.put("NORVANE.COM", read_file(norvane));
+		n.put("HOLD.COM", hold_com(static_cast<unsigned char>(free)));
+		setenv("NORVANE_TEST_BIN", n.path("HOLD.COM").c_str(), 1);
+		result r = run_norvane(n, {"5", "out/", "LOCK", "OPEN"}, "", {}, true);
+		setenv("NORVANE_TEST_BIN", norvane.c_str(), 1);
+		const std::string so = sign_on("out/DOOR.SYS");
+		if (free == 3) {
+			EXPECT_EQ(r.code, 5);
+			EXPECT_EQ(r.out, so + "LOCK processed - caller name not found in LOCK table - passed\n" +
+						 "OPEN Processed - JOHN DOE permitted access to this door.\n");
+			EXPECT_EQ(n.get("out/DOOR.SYS"), crlf(n.dsys));
+		} else {
+			const std::string msg = "NORVANE.CFG cannot be opened for reading\n";
+			EXPECT_EQ(r.code, 255);
+			EXPECT_EQ(r.out, so + msg + too_many);
+			EXPECT_EQ(log_of(n), rec(msg) + rec(too_many));
+			EXPECT_EQ(n.list(), std::vector<std::string>{});
+		}
+	}
+}
+
 // A full disk under the log: the run goes on as it would, and says once
 // that what it meant to log is lost.
 TEST(Handles, LogThatCannotBeWrittenIsToldOnce)
 {
 	if (windows_bin() || dos_bin())
-		GTEST_SKIP() << "the log is put on Linux's /dev/full, which Wine and DOSBox do not have";
-	struct stat dev_before;
-	ASSERT_EQ(stat("/dev/full", &dev_before), 0);
+		GTEST_SKIP() << "the log is a full device, which Wine and DOSBox do not pass on";
 	node n;
 	n.write_inputs();
-	std::filesystem::create_symlink("/dev/full", n.path("NORVANE.LOG"));
+	if (!make_full_device(n.path("NORVANE.LOG")))
+		GTEST_SKIP() << "no device of the test's own can be made here (not root, or a nodev mount)";
 	result r = run_norvane(n, {"5", "out/", "LOCK", "OPEN"}, "", {}, true);
 	EXPECT_EQ(r.code, 255);
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot find LOCKDOOR.7 in DOS path - ignoring LOCK command\n" +
@@ -337,9 +468,6 @@ TEST(Handles, LogThatCannotBeWrittenIsToldOnce)
 	r = run_norvane(n, {"5", "out/"}, "", {}, true);
 	EXPECT_EQ(r.code, 5);
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS"));
-	struct stat dev_after;
-	ASSERT_EQ(stat("/dev/full", &dev_after), 0);
-	EXPECT_EQ(dev_after.st_mode, dev_before.st_mode);
 }
 
 } // namespace

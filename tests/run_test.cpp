@@ -237,13 +237,23 @@ TEST(Run, PathWithoutTrailingSlashRunsIntoTheName)
 	EXPECT_EQ(n.get(on_disk("outDOOR.SYS")), crlf(n.dsys));
 	EXPECT_EQ(n.get("out/DOOR.SYS"), "older\r\n");
 
-	// No such directory: nothing to point out.
-	node m;
-	r = run_norvane(m, {"2", "d"});
-	EXPECT_EQ(r.code, 2);
-	EXPECT_EQ(r.out, sign_on("dCHAIN.TXT"));
-	EXPECT_EQ(m.get("NORVANE.LOG"), "");
-	EXPECT_TRUE(m.has(on_disk("dCHAIN.TXT")));
+	// No such directory, a plain file of the path's name, or a drive (its
+	// colon ends the path as a separator does): nothing to point out.
+	std::vector<std::string> paths = {"d", "f"};
+	if (dos_bin())
+		paths.push_back("C:");
+	if (windows_bin())
+		paths.push_back("Z:");	// Wine's drive of the host's files, the node directory among them
+	for (const std::string &path : paths) {
+		SCOPED_TRACE(path);
+		node m;
+		m.put("f", "a plain file\r\n");
+		r = run_norvane(m, {"2", path});
+		EXPECT_EQ(r.code, 2);
+		EXPECT_EQ(r.out, sign_on(path + "CHAIN.TXT"));
+		EXPECT_EQ(m.get("NORVANE.LOG"), "");
+		EXPECT_TRUE(m.has(on_disk(path.back() == ':' ? "CHAIN.TXT" : path + "CHAIN.TXT")));
+	}
 }
 
 TEST(Run, OlderDropFile)
@@ -359,47 +369,22 @@ namespace {
 TEST(Run, FailedWriteIsAFailure)
 {
 	if (dos_bin())
-		GTEST_SKIP() << "DOSBox buffers its writes to /dev/full and tells DOS they went through "
+		GTEST_SKIP() << "DOSBox buffers its writes to a full device and tells DOS they went through "
 				"(FullDiskUnderDos fills a real disk)";
 	node n;
 	std::string drop = n.path("out/DOOR.SYS");
-	struct stat full;
-	ASSERT_EQ(stat("/dev/full", &full), 0);
-	// The full device under a node of the test's own, so that a run that
-	// changed what it writes to changes only this copy; where no device
-	// works here (not root, a nodev mount), a link to /dev/full itself.
-	const dev_t dev = makedev(1, 7);
-	bool own = mknod(drop.c_str(), S_IFCHR | 0644, dev) == 0 && chmod(drop.c_str(), 0644) == 0;
-	if (own) {
-		int fd = open(drop.c_str(), O_WRONLY);
-		own = fd >= 0 && close(fd) == 0;
-		if (!own)
-			unlink(drop.c_str());
-	}
-	if (!own && symlink("/dev/full", drop.c_str()) != 0)
-		GTEST_SKIP() << "cannot make a full device or a symlink to /dev/full";
+	if (!make_full_device(drop))
+		GTEST_SKIP() << "no device of the test's own can be made here (not root, or a nodev mount)";
 	result r = run_norvane(n, {"5", "out/"});
 	EXPECT_EQ(r.code, 255);
 	EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + "Cannot write output file out/DOOR.SYS\n");
 	EXPECT_EQ(log_of(n), "\r\n<time>\r\nCannot write output file out/DOOR.SYS\r\n");
-	// Only a regular file is deleted or made private: the device, or the
-	// link to it, stays as it was.
+	// Only a regular file is deleted or made private: the device stays as it was.
 	struct stat st;
 	ASSERT_EQ(lstat(drop.c_str(), &st), 0);
-	if (own) {
-		EXPECT_TRUE(S_ISCHR(st.st_mode));
-		EXPECT_EQ(st.st_rdev, dev);
-		EXPECT_EQ(st.st_mode & 07777, 0644u);
-	} else {
-		EXPECT_TRUE(S_ISLNK(st.st_mode));
-	}
-	struct stat after;
-	ASSERT_EQ(stat("/dev/full", &after), 0);
-	EXPECT_EQ(after.st_mode, full.st_mode);
-	EXPECT_EQ(after.st_rdev, full.st_rdev);
-	// A build that changed the machine's own device puts it back for the rest of it.
-	if (after.st_mode != full.st_mode)
-		chmod("/dev/full", full.st_mode & 07777);
+	EXPECT_TRUE(S_ISCHR(st.st_mode));
+	EXPECT_EQ(st.st_rdev, makedev(1, 7));
+	EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 } // namespace

@@ -127,4 +127,110 @@ TEST(Startup, DosOlderThanItNeedsIsTurnedAway)
 	}
 }
 
+// A command line DOS may have cut: COMMAND.COM cuts a batch line at 127
+// characters, which leaves 119 or more after NORVANE and its blank, and a
+// cut can drop a guard word. Under DOSBox, which passes the tail as given:
+// 119 characters are refused before anything is read, 118 are a run as any
+// other, and a full tail (125 after the blank) whose CMDLINE holds the same
+// line gives CMDLINE's words. Linux and Windows pass every line whole and run them all.
+TEST(Startup, ALineDosMayHaveCutIsRefused)
+{
+	// "5 out/ LOCK NODES 1 1 ... 1": a tail of exactly `length` characters.
+	auto words = [](std::size_t length) {
+		std::vector<std::string> w = {"5", "out/", "LOCK", "NODES", "1"};
+		std::size_t n = 19;
+		for (; n + 2 <= length; n += 2)
+			w.push_back("1");
+		if (n < length)
+			w.back() = "11";	// one character more: another node, with node 1 still listed
+		return w;
+	};
+	const std::string cut = "The command line is too long for DOS and may have been cut - "
+				"keep it under 119 characters after NORVANE\n";
+	const std::string nodes = "NODES Processed - Caller entered door from node number 1 - passed. \n";
+	const std::string barred = "LOCK Processed - JOHN DOE barred access to this door.\n";
+	for (std::size_t length : {118, 119, 125}) {
+		SCOPED_TRACE(length);
+		std::vector<std::string> w = words(length);
+		std::string tail;
+		for (const std::string &x : w)
+			tail += (tail.empty() ? "" : " ") + x;
+		ASSERT_EQ(tail.size(), length);
+		node n;
+		n.write_inputs();
+		n.put("LOCKDOOR.7", "JOHN DOE\r\n");
+		result r = run_norvane(n, w, "", {}, true);
+		if (dos_bin() && length >= 119) {
+			EXPECT_EQ(r.code, 255);
+			EXPECT_EQ(r.out, cut);
+			EXPECT_EQ(log_of(n), "\r\n<time>\r\n" + cut.substr(0, cut.size() - 1) + "\r\n");
+		} else {
+			EXPECT_EQ(r.code, 90);
+			EXPECT_EQ(r.out, sign_on("out/DOOR.SYS") + nodes + barred);
+		}
+		EXPECT_EQ(n.list(), std::vector<std::string>{});
+	}
+	if (!dos_bin())
+		return;
+
+	// The line as a shell that passes long lines gives it: the tail is as
+	// much of it as DOS holds, CMDLINE all of it, with OPEN past the cut, so
+	// only CMDLINE's words turn the caller away (there is no OPEN list).
+	std::vector<std::string> full = words(125);
+	for (const char *more : {"1", "1", "1", "OPEN"})
+		full.push_back(more);
+	std::string line = "NORVANE";
+	for (const std::string &x : full)
+		line += " " + x;
+	const std::string lists = sign_on("out/DOOR.SYS") + nodes +
+				  "Cannot find LOCKDOOR.7 in DOS path - ignoring LOCK command\n" +
+				  "Cannot find OPENDOOR.7 in DOS path - caller not permitted to use door\n";
+	struct row {
+		const char *name;
+		std::string cmdline;
+		std::string out;
+	} rows[] = {
+		{"CMDLINE holds the line", line, lists},
+		{"CMDLINE holds it by a full name", "C:\\NORVANE\\NORVANE.COM" + line.substr(7), lists},
+		// A parent's line as long, that began another way.
+		{"CMDLINE is another line's", "NORVANE 5 out/ OPEN" + line.substr(19), cut},
+	};
+	for (const row &c : rows) {
+		SCOPED_TRACE(c.name);
+		node n;
+		n.write_inputs();
+		result r = run_norvane(n, words(125), "", {{"CMDLINE", c.cmdline}, {"DOSBOX_SET_FIRST", "CMDLINE"}}, true);
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, c.out);
+		EXPECT_EQ(n.list(), std::vector<std::string>{});
+	}
+}
+
+// NORVANE.COM makes Ctrl-C and a critical error harmless before its first
+// DOS call, which could already meet either: the four stores into the
+// vector table (INT 23h at 0000:008Ch, INT 24h at 0000:0090h) come before
+// the first INT 21h in the program's bytes.
+TEST(Startup, DosVectorsAreSetBeforeTheFirstDosCall)
+{
+	if (!dos_bin())
+		GTEST_SKIP() << "the start code is NORVANE.COM's";
+	const std::string com = read_file(test_bin());
+	std::size_t first_call = com.find("\xcd\x21");
+	ASSERT_NE(first_call, std::string::npos);
+	const struct {
+		const char *what;
+		std::string bytes;
+	} stores[] = {
+		{"ES = 0", std::string("\x31\xc0\x8e\xc0", 4)},
+		{"INT 23h offset", std::string("\x26\xc7\x06\x8c\x00", 5)},
+		{"INT 23h segment", std::string("\x26\x8c\x0e\x8e\x00", 5)},
+		{"INT 24h offset", std::string("\x26\xc7\x06\x90\x00", 5)},
+		{"INT 24h segment", std::string("\x26\x8c\x0e\x92\x00", 5)},
+	};
+	for (const auto &st : stores) {
+		std::size_t at = com.find(st.bytes);
+		EXPECT_LT(at, first_call) << st.what;
+	}
+}
+
 } // namespace

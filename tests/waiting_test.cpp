@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "e2e.h"
@@ -27,7 +28,7 @@ void deadline()
 TEST(Waiting, InputsThatAreNoRegularFiles)
 {
 	if (windows_bin() || dos_bin())
-		GTEST_SKIP() << "FIFOs and /dev/zero are POSIX files";
+		GTEST_SKIP() << "FIFOs and character devices are POSIX files";
 	struct row {
 		const char *file;
 		std::string console;	// after the sign-on
@@ -41,7 +42,9 @@ TEST(Waiting, InputsThatAreNoRegularFiles)
 		{"LOCKDOOR.7", "LOCKDOOR.7 cannot be opened for reading\n", "LOCK"},
 		{"p/OPENDOOR.7", "OPENDOOR.7 cannot be opened for reading\n", "OPEN"},
 	};
-	const char *const kinds[] = {"FIFO", "link to /dev/zero"};
+	// The zero device is a node of the test's own, not a link to the
+	// machine's: where none can be made (not root, nodev), the FIFO alone.
+	const char *const kinds[] = {"FIFO", "zero device"};
 	for (const row &c : rows) {
 		for (const char *kind : kinds) {
 			SCOPED_TRACE(std::string(c.file) + " as a " + kind);
@@ -54,8 +57,8 @@ TEST(Waiting, InputsThatAreNoRegularFiles)
 			std::string path = n.path(c.file);
 			if (kind == kinds[0])
 				ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-			else
-				ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+			else if (mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0)
+				continue;
 			std::vector<std::string> args = {"5", "out/"};
 			if (c.word)
 				args.push_back(c.word);

@@ -12,10 +12,19 @@ SET NODEDIR=\BBS\NODE%1
 SET DOORDRV=C:
 SET DOORDIR=\DOORS\CHESS
 IF "%1"=="" GOTO NONODE
-REM If NORVANE cannot run (too little memory, a line too long) ERRORLEVEL
-REM keeps an old value: the door must not start on the last caller's file.
-IF EXIST %DOORDRV%%DOORDIR%\NODE%1\DOOR.SYS DEL %DOORDRV%%DOORDIR%\NODE%1\DOOR.SYS
-NORVANE 5 %DOORDRV%%DOORDIR%\NODE%1\ ASWAP TLIMIT 60 SLIMIT 20 LOCK
+REM If NORVANE cannot run (too little memory) ERRORLEVEL keeps an old
+REM value: the door must not start on the last caller's file, nor on one
+REM that DEL cannot remove (read-only, hidden). In the door's directory
+REM the names are short, so no line grows too long for DOS as it expands.
+%DOORDRV%
+CD %DOORDIR%
+IF EXIST NODE%1\DOOR.SYS DEL NODE%1\DOOR.SYS
+IF EXIST NODE%1\DOOR.SYS GOTO FAILED
+%NODEDRV%
+CD %NODEDIR%
+REM Guard words first, lists last: should DOS cut the line, it shortens a
+REM list, which turns callers away, and lets no caller past a lost word.
+NORVANE 5 %DOORDRV%%DOORDIR%\NODE%1\ LOCK ASWAP SLIMIT 20 TLIMIT 60
 REM ERRORLEVEL n is true for n or higher, so the highest codes come first.
 IF ERRORLEVEL 255 GOTO FAILED
 IF ERRORLEVEL 100 GOTO CLOSED
@@ -25,35 +34,36 @@ IF ERRORLEVEL 70 GOTO CONF
 IF ERRORLEVEL 50 GOTO LEVEL
 IF ERRORLEVEL 40 GOTO NOALIAS
 REM 0 to 7: the drop file is written (5 here).
-IF NOT EXIST %DOORDRV%%DOORDIR%\NODE%1\DOOR.SYS GOTO FAILED
 %DOORDRV%
 CD %DOORDIR%
+IF NOT EXIST NODE%1\DOOR.SYS GOTO FAILED
 REM The door is told where this node's DOOR.SYS is.
 REM A door that is a batch file needs CALL (CALL CHESS.BAT) to come back.
 CHESS.EXE NODE%1\DOOR.SYS
-%NODEDRV%
-CD %NODEDIR%
-GOTO END
+GOTO BACK
 :NONODE
 ECHO Door setup failed: DOOR.BAT needs the node number (DOOR.BAT 3).
 GOTO END
 :NOALIAS
 ECHO This door shows callers by their alias: please set one first.
-GOTO END
+GOTO BACK
 :LEVEL
 ECHO Your security level does not allow this door.
-GOTO END
+GOTO BACK
 :CONF
 ECHO This door cannot be opened from this conference.
-GOTO END
+GOTO BACK
 :NODE
 ECHO This door cannot be opened from this node.
-GOTO END
+GOTO BACK
 :CLOSED
 ECHO Sorry, this door is closed to you.
-GOTO END
+GOTO BACK
 :FAILED
 ECHO Door setup failed: the sysop will find why in NORVANE.LOG.
+:BACK
+%NODEDRV%
+CD %NODEDIR%
 :END
 SET NODEDRV=
 SET NODEDIR=

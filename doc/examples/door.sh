@@ -18,14 +18,23 @@ export PATH
 # Norvane puts the file name straight after the path: end it in one /.
 OUT=${OUT%/}/
 mkdir -p "$OUT"
+# Norvane's own lines go to console.log in that directory, not to the
+# caller, and so do the reasons it could not run, should it not start.
+LOG=${OUT}console.log
 
-# Should norvane not run, no drop file is better than the last caller's.
-rm -f "${OUT}door.sys"
-# Norvane's own lines go to the node's console.log, not to the caller. The
-# door is built for Linux and looks for door.sys in lower case.
-NORVANE_DROPCASE=lower norvane 5 "$OUT" ASWAP TLIMIT 60 SLIMIT 20 LOCK >>"${OUT}console.log" 2>&1
-code=$?
-[ $code -gt 7 ] || [ -f "${OUT}door.sys" ] || code=255
+# Should norvane not run, no drop file is better than the last caller's,
+# and one that cannot be removed must not reach the door either.
+rm -f "${OUT}door.sys" 2>>"$LOG"
+code=127
+if [ ! -e "${OUT}door.sys" ]; then
+	# Guard words first, lists last. The door is built for Linux and looks
+	# for door.sys in lower case.
+	NORVANE_DROPCASE=lower norvane 5 "$OUT" \
+		LOCK ASWAP SLIMIT 20 TLIMIT 60 >>"$LOG" 2>&1
+	code=$?
+	# A code of 0 to 7 and no drop file: whatever ran was no norvane.
+	[ $code -gt 7 ] || [ -f "${OUT}door.sys" ] || code=127
+fi
 case $code in
 0|1|2|3|4|5|6|7)
 	# The door is told where this node's drop file is.
@@ -36,6 +45,9 @@ case $code in
 70) echo "This door cannot be opened from this conference." ;;
 80) echo "This door cannot be opened from this node." ;;
 90|100) echo "Sorry, this door is closed to you." ;;
-*) echo "Door setup failed: the sysop will find why in NORVANE.LOG." ;;
+255) echo "Door setup failed: the sysop will find why in NORVANE.LOG." ;;
+*)
+	echo "Door setup failed: norvane did not run; the sysop will find why in console.log."
+	code=255 ;;
 esac
 exit $code

@@ -255,6 +255,13 @@ void run(int argc, char **argv)
 	if (argc < 3 || argv[1][0] == '?')
 		usage();
 	open_errorlog();
+	// Before any word is taken: the cut may have shortened any of them.
+	if (command_line_cut())
+		fail(255,
+		     "The command line is too long for DOS and may have been cut - "
+		     "keep it under 119 characters after NORVANE\n",
+		     "The command line is too long for DOS and may have been cut - "
+		     "keep it under 119 characters after NORVANE\n");
 	check_format(argv[1]);
 	if (argc > 3)
 		get_options(argc, argv);

@@ -50,22 +50,56 @@ bool is_device(int h, std::uint32_t *word = nullptr)
 	return (r.dx & 0x80) != 0;
 }
 
-// One write of at most 65,535 bytes; a full disk writes fewer than asked.
-bool write_all(int h, const char *p, std::size_t n)
+// What of `n` bytes reached the file, in writes of at most 65,535 bytes;
+// a full disk writes fewer than asked.
+std::size_t write_some(int h, const char *p, std::size_t n)
 {
-	while (n > 0) {
-		std::size_t chunk = n > 0xfff0 ? 0xfff0 : n;
+	std::size_t done = 0;
+	while (done < n) {
+		std::size_t chunk = n - done > 0xfff0 ? 0xfff0 : n - done;
 		regs r;
 		r.ax = 0x4000;
 		r.bx = static_cast<std::uint32_t>(h);
 		r.cx = static_cast<std::uint32_t>(chunk);
-		r.dx = near(p);
-		if (!dos(r) || r.ax != chunk)
-			return false;
-		p += chunk;
-		n -= chunk;
+		r.dx = near(p + done);
+		if (!dos(r))
+			break;
+		done += r.ax;
+		if (r.ax != chunk)
+			break;
 	}
-	return true;
+	return done;
+}
+
+bool write_all(int h, const char *p, std::size_t n)
+{
+	return write_some(h, p, n) == n;
+}
+
+// Function 42h: the handle moved to `to` from the start (AL = 0) or the end
+// (AL = 2); the new position, or -1.
+std::int32_t seek(int h, std::uint32_t how, std::int32_t to)
+{
+	regs r;
+	r.ax = 0x4200 | how;
+	r.bx = static_cast<std::uint32_t>(h);
+	r.cx = static_cast<std::uint32_t>(to) >> 16;
+	r.dx = static_cast<std::uint32_t>(to) & 0xffff;
+	if (!dos(r))
+		return -1;
+	return static_cast<std::int32_t>(r.dx << 16 | r.ax);
+}
+
+// Function 59h: why the last call failed, as DOS tells it since 3.0. It
+// loses CL, DX, SI, DI, BP, DS and ES, which are kept here.
+std::uint32_t extended_error()
+{
+	std::uint32_t ax = 0x5900, bx = 0;
+	asm volatile("pushl %%ebp\n\tpushw %%ds\n\tpushw %%es\n\tint $0x21\n\tpopw %%es\n\tpopw %%ds\n\tpopl %%ebp"
+		     : "+a"(ax), "+b"(bx)
+		     :
+		     : "ecx", "edx", "esi", "edi", "memory", "cc");
+	return ax & 0xffff;
 }
 
 bool attributes(const std::string &path, std::uint32_t &attr)
@@ -139,6 +173,10 @@ int sys_open(open_how how, const std::string &path, int &h)
 		r.dx = near(path.c_str());
 		ok = dos(r);
 	}
+	// SHARE's refusal of a deny-none open reaches AX as 5 (access denied) on
+	// MS-DOS; only the extended error tells it from a file that may not be read.
+	if (!ok && how == open_how::read && (r.ax == dos_denied || r.ax == dos_sharing))
+		return extended_error() == dos_sharing ? dos_sharing : dos_denied;
 	if (!ok)
 		return static_cast<int>(r.ax);
 	h = static_cast<int>(r.ax);
@@ -189,14 +227,25 @@ void discard_out(out_file &f, const std::string &path)
 }
 
 // Each record goes to what is then the end of the file, in one write, so
-// nodes that share the log on a network drive add whole records.
+// nodes that share the log on a network drive add whole records. What a
+// full disk let through of one is cut off again (a write of 0 bytes ends
+// the file where the handle stands), unless another node has added to the
+// log after it: that node's record is not for this run to take.
 bool sys_log_write(int h, const std::string &rec)
 {
-	regs r;
-	r.ax = 0x4202;
-	r.bx = static_cast<std::uint32_t>(h);
-	dos(r);
-	return write_all(h, rec.data(), rec.size());
+	std::int32_t start = seek(h, 2, 0);
+	std::size_t done = write_some(h, rec.data(), rec.size());
+	if (done == rec.size())
+		return true;
+	if (done > 0 && start >= 0 && seek(h, 2, 0) == start + static_cast<std::int32_t>(done) &&
+	    seek(h, 0, start) == start) {
+		regs r;
+		r.ax = 0x4000;
+		r.bx = static_cast<std::uint32_t>(h);
+		r.dx = near(rec.data());
+		dos(r);
+	}
+	return false;
 }
 
 bool file_exists(const std::string &name)
@@ -282,6 +331,14 @@ std::tm local_tm(std::int32_t t)
 	tm.tm_mday = static_cast<int>(days) + 1;
 	tm.tm_year = year - 1900;
 	return tm;
+}
+
+// dosrt.c decides it as it splits the command tail, before main.
+extern "C" int dos_line_cut;
+
+bool command_line_cut()
+{
+	return dos_line_cut != 0;
 }
 
 // The runtime's exit flushes the console and ends through INT 21h 4Ch.

@@ -121,9 +121,40 @@ void discard_out(out_file &f, const std::string &path)
 		unlink(path.c_str());
 }
 
+// One append write puts the record at the log's end whole, whatever other
+// nodes append at the same moment. Should a full disk or a size limit take
+// only part of it, that part is cut off again: the nodes take turns through
+// a lock on one byte far past any real log's end, as on Windows, so no other
+// node appends between the write and the cut, and the cut is made only while
+// the part is still the last thing in the file.
 bool sys_log_write(int h, const std::string &rec)
 {
-	return write_all(h, rec.data(), rec.size());
+	struct flock turn {};
+	turn.l_type = F_WRLCK;
+	turn.l_whence = SEEK_SET;
+	turn.l_start = static_cast<off_t>(0x7fffffff) << 32;
+	turn.l_len = 1;
+	int got;
+	do
+		got = fcntl(h, F_SETLKW, &turn);
+	while (got < 0 && errno == EINTR);
+	ssize_t w;
+	do
+		w = write(h, rec.data(), rec.size());
+	while (w < 0 && errno == EINTR);
+	bool ok = w == static_cast<ssize_t>(rec.size());
+	if (w > 0 && !ok) {
+		// The write left the handle at the part's end.
+		off_t end = lseek(h, 0, SEEK_CUR);
+		struct stat st;
+		if (end >= w && fstat(h, &st) == 0 && st.st_size == end)
+			static_cast<void>(ftruncate(h, end - w) == 0);
+	}
+	if (got == 0) {
+		turn.l_type = F_UNLCK;
+		fcntl(h, F_SETLK, &turn);
+	}
+	return ok;
 }
 
 bool file_exists(const std::string &name)
@@ -191,6 +222,11 @@ std::tm local_tm(std::int32_t t)
 	std::tm tm{};
 	localtime_r(&tt, &tm);
 	return tm;
+}
+
+bool command_line_cut()
+{
+	return false;
 }
 
 void exit_process(int code)

@@ -140,10 +140,18 @@ bool sys_log_write(int h, const std::string &rec)
 	OVERLAPPED turn{};
 	turn.OffsetHigh = 0x7fffffff;
 	bool locked = LockFileEx(fh, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn) != 0;
+	LARGE_INTEGER before;
+	bool sized = GetFileSizeEx(fh, &before) != 0;
 	OVERLAPPED end{};
 	end.Offset = end.OffsetHigh = 0xffffffff;	// the end of the file, wherever it is now
 	DWORD done = 0;
 	bool ok = WriteFile(fh, rec.data(), static_cast<DWORD>(rec.size()), &done, &end) && done == rec.size();
+	// A full disk took part of the record: that part is cut off again, while
+	// it is still the last thing in the file.
+	LARGE_INTEGER after;
+	if (!ok && done > 0 && sized && GetFileSizeEx(fh, &after) && after.QuadPart == before.QuadPart + done &&
+	    SetFilePointerEx(fh, before, nullptr, FILE_BEGIN))
+		SetEndOfFile(fh);
 	if (locked)
 		UnlockFileEx(fh, 0, 1, 0, &turn);
 	return ok;
@@ -225,6 +233,11 @@ std::tm local_tm(std::int32_t t)
 	std::tm tm{};
 	localtime_s(&tm, &tt);
 	return tm;
+}
+
+bool command_line_cut()
+{
+	return false;
 }
 
 void exit_process(int code)

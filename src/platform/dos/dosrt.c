@@ -115,10 +115,11 @@ static unsigned char env_byte(unsigned short seg, unsigned off)
 
 char *getenv(const char *name)
 {
+	/* A slot for each name the program asks for, so PATH is read once. */
 	static struct {
 		const char *name;
 		char *value;
-	} cache[4];
+	} cache[6];
 	unsigned short seg = *(const unsigned short *)0x2c;
 	unsigned off = 0;
 	size_t nlen = strlen(name);
@@ -200,39 +201,100 @@ time_t time(time_t *out)
    CR) split into words at blanks and tabs; double quotes hold blanks in one
    word and are themselves dropped. */
 static char args[128];
-static char *argv[66];
+static char *tail_argv[66];
+static char **argv = tail_argv;
 
-static int split_tail(void)
+/* COMMAND.COM cuts a longer batch line at 127 characters without a word,
+   which leaves a program started as NORVANE this many characters after the
+   blank that follows its name: a tail so long may have lost its end. */
+#define MAY_BE_CUT 119
+int dos_line_cut;
+
+static int blank(char c)
 {
-	const unsigned char *tail = (const unsigned char *)0x80;
-	unsigned n = tail[0] < 127 ? tail[0] : 126;
-	unsigned i = 0;
+	return c == ' ' || c == '\t';
+}
+
+/* The words of s[0..n) into w, from v[1] on, at most room - 1 of them. */
+static int split(const char *s, size_t n, char *w, char **v, int room)
+{
+	size_t i = 0;
 	int argc = 0;
-	char *w = args;
-	argv[argc++] = (char *)"NORVANE";
-	while (i < n && tail[1 + i] != '\r') {
+	v[argc++] = (char *)"NORVANE";
+	while (argc < room) {
 		int quoted = 0;
-		while (i < n && (tail[1 + i] == ' ' || tail[1 + i] == '\t'))
+		while (i < n && blank(s[i]))
 			i++;
-		if (i >= n || tail[1 + i] == '\r')
+		if (i >= n)
 			break;
-		argv[argc++] = w;
-		for (; i < n && tail[1 + i] != '\r'; i++) {
-			char c = (char)tail[1 + i];
+		v[argc++] = w;
+		for (; i < n; i++) {
+			char c = s[i];
 			if (c == '"') {
 				quoted = !quoted;
 				continue;
 			}
-			if (!quoted && (c == ' ' || c == '\t'))
+			if (!quoted && blank(c))
 				break;
 			*w++ = c;
 		}
 		*w++ = '\0';
-		if (argc == (int)(sizeof argv / sizeof argv[0]) - 1)
-			break;
 	}
-	argv[argc] = 0;
+	v[argc] = 0;
 	return argc;
+}
+
+/* The shells that pass longer lines (MS-DOS 7, 4DOS and others) put the
+   whole line, program name first, in CMDLINE. It is this run's line only
+   when what follows the name begins with the tail: a parent's is not.
+   0 when CMDLINE does not give the words. */
+static int long_line(const char *tail, size_t n)
+{
+	const char *c = getenv("CMDLINE");
+	size_t len;
+	int quoted = 0;
+	char *w;
+	char **v;
+	if (!c)
+		return 0;
+	while (blank(*c))
+		c++;
+	for (; *c && (quoted || !blank(*c)); c++)
+		if (*c == '"')
+			quoted = !quoted;
+	while (blank(*c))
+		c++;
+	len = strlen(c);
+	if (len < n || memcmp(c, tail, n) != 0)
+		return 0;
+	/* A word and the blank before it take two characters or more. */
+	w = (char *)malloc(len + 1);
+	v = (char **)malloc((len / 2 + 3) * sizeof *v);
+	if (!w || !v)
+		return 0;
+	argv = v;
+	return split(c, len, w, v, (int)(len / 2 + 2));
+}
+
+static int split_tail(void)
+{
+	const char *tail = (const char *)0x81;
+	unsigned char max = *(const unsigned char *)0x80;
+	size_t n = 0, lead = 0;
+	int argc;
+	if (max > 126)
+		max = 126;
+	while (n < max && tail[n] != '\r')
+		n++;
+	if (n - (n > 0 && blank(tail[0])) >= MAY_BE_CUT) {
+		while (lead < n && blank(tail[lead]))
+			lead++;
+		argc = long_line(tail + lead, n - lead);
+		if (argc)
+			return argc;
+		dos_line_cut = 1;
+	}
+	return split(tail, n, args, tail_argv, (int)(sizeof tail_argv / sizeof tail_argv[0]) - 1);
 }
 
 void dos_start(void)
