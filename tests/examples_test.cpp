@@ -330,8 +330,21 @@ struct dos_bbs {
 		disk.put("BBS/BBS.BAT", bat + "CD >" + root() + "\\HERE.TXT\r\n");
 		if (!with_norvane)
 			disk.remove(dos ? "NORVANE/NORVANE.COM" : "NORVANE/norvane.exe");
-		outcome o = shell("cd " + disk.dir + " && " + as + "env -i PATH=" + disk.path("NORVANE") + " " +
-				  std::getenv("NORVANE_TEST_RUNNER") + (dos ? " BBS/BBS.BAT" : " cmd /c BBS\\\\BBS.BAT"));
+		// Another user may not reach the runner where it stands (a clone in a
+		// private directory): that user runs a copy of it beside the disk.
+		std::string runner = std::getenv("NORVANE_TEST_RUNNER"), copy;
+		if (!as.empty()) {
+			copy = disk.dir + ".runner";
+			fs::create_directories(copy);
+			fs::copy_file(runner, copy + "/run", fs::copy_options::overwrite_existing);
+			fs::permissions(copy, fs::perms::all);
+			fs::permissions(copy + "/run", fs::perms::all);
+			runner = copy + "/run";
+		}
+		outcome o = shell("cd " + disk.dir + " && " + as + "env -i PATH=" + disk.path("NORVANE") + " " + runner +
+				  (dos ? " BBS/BBS.BAT" : " cmd /c BBS\\\\BBS.BAT"));
+		if (!copy.empty())
+			fs::remove_all(copy);
 		o.out = replaced(o.out, "\r\n", "\n");
 		return o;
 	}
