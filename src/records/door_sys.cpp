@@ -93,7 +93,7 @@ void read_dsys(text_in &f)
 
 void colon_port(char (&com_port)[16])
 {
-	if (std::strncmp(com_port, "COM", 3) == 0 && com_port[3] >= '0' && com_port[3] <= '9' &&
+	if (std::strncmp(com_port, "COM", 3) == 0 && is_digit(com_port[3]) &&
 	    com_port[4] == '\0') {
 		com_port[4] = ':';
 		com_port[5] = '\0';

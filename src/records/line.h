@@ -23,6 +23,11 @@ std::int16_t read_num16(std::string_view s);
 
 bool is_space(char c);
 
+inline bool is_digit(char c)
+{
+	return c >= '0' && c <= '9';
+}
+
 // Letters a to z only: DOS names and option words know no other case.
 inline char to_upper(char c)
 {

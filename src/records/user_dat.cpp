@@ -31,11 +31,6 @@ void mark_no_alias()
 		alias = 2;
 }
 
-bool is_digit(char c)
-{
-	return c >= '0' && c <= '9';
-}
-
 // Two digits at `p`: every value here is below 100.
 char *two_digits(char *p, int v, char after)
 {
