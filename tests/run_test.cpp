@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -388,3 +389,34 @@ TEST(Run, FailedWriteIsAFailure)
 }
 
 } // namespace
+
+// NORVANE_LOG keeps the log out of a directory the BBS empties; unset or
+// empty, the log stays beside the node's files.
+TEST(Run, NorvaneLogNamesTheLogsDirectory)
+{
+	static const std::regex stamp("\r\n[A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] "
+				      "[0-9]{4}\r\nCannot find USERINFO.DAT in current directory\r\n");
+	for (const char *dir : {"logs", "logs/"}) {
+		SCOPED_TRACE(dir);
+		node n;
+		n.mkdir("logs");
+		n.write_inputs();
+		n.remove("USERINFO.DAT");
+		result r = run_norvane(n, {"5", "out/"}, "", {{"NORVANE_LOG", dir}}, true);
+		EXPECT_EQ(r.code, 255);
+		EXPECT_TRUE(std::regex_match(n.get("logs/" + on_disk("NORVANE.LOG")), stamp));
+		EXPECT_FALSE(n.has("NORVANE.LOG"));
+	}
+
+	node here;
+	EXPECT_EQ(run_norvane(here, {"5", "out/"}, "", {{"NORVANE_LOG", ""}}).code, 5);
+	EXPECT_TRUE(here.has("NORVANE.LOG"));
+
+	// A directory that is not there costs the logging, not the run.
+	node none;
+	result r = run_norvane(none, {"5", "out/"}, "", {{"NORVANE_LOG", "gone"}});
+	EXPECT_EQ(r.code, 5);
+	EXPECT_EQ(r.out, "Error opening NORVANE.LOG - no error logging wll be done.\n" + sign_on("out/DOOR.SYS"));
+	EXPECT_FALSE(none.has("NORVANE.LOG"));
+	EXPECT_EQ(none.get("out/DOOR.SYS"), crlf(none.dsys));
+}

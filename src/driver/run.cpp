@@ -52,9 +52,20 @@ std::string format_line(std::size_t i)
 	end_run(255);
 }
 
+// Beside the node's files unless NORVANE_LOG names a directory of its own:
+// some BBSes empty the directory they leave DOOR.SYS in, the log with it.
+std::string log_name()
+{
+	const char *v = env_log();
+	std::string dir = v ? v : "";
+	if (!dir.empty() && !ends_in_sep(dir))
+		dir += sep_char;
+	return dos_name(dir + "NORVANE.LOG");
+}
+
 void open_errorlog()
 {
-	if (!open_log(dos_name("NORVANE.LOG"))) {
+	if (!open_log(log_name())) {
 		con_printf("Error opening NORVANE.LOG - no error logging wll be done.\n");
 		tell_no_handle();	// on the console alone: there is no log
 	}

@@ -128,3 +128,5 @@ const char *env_dropcase();
 // NORVANE_INPUT and NORVANE_DOOR, or null when not set.
 const char *env_input();
 const char *env_door();
+// NORVANE_LOG, the directory NORVANE.LOG is kept in, or null when not set.
+const char *env_log();

@@ -286,6 +286,11 @@ const char *env_door()
 	return std::getenv("NORVANE_DOOR");
 }
 
+const char *env_log()
+{
+	return std::getenv("NORVANE_LOG");
+}
+
 bool ends_in_sep(const std::string &path)
 {
 #if defined(_WIN32) || defined(NORVANE_DOS)
