@@ -13,6 +13,7 @@
 
 #include "driver/formats.h"
 #include "e2e.h"
+#include "scripts.h"
 
 namespace {
 
@@ -210,22 +211,6 @@ std::string with_colon(std::string dsys)
 	if (dsys.size() > 4 && dsys.compare(0, 3, "COM") == 0 && (dsys[4] == '\r' || dsys[4] == '\n'))
 		dsys.insert(4, ":");
 	return dsys;
-}
-
-// Line k of a text file (LF or CR LF), without its line end; "" past the end.
-std::string line_of(const std::string &text, std::size_t k)
-{
-	std::size_t at = 0;
-	for (std::size_t i = 1; i < k; i++) {
-		std::size_t lf = text.find('\n', at);
-		if (lf == std::string::npos)
-			return "";
-		at = lf + 1;
-	}
-	std::string line = text.substr(at, text.find('\n', at) - at);
-	if (!line.empty() && line.back() == '\r')
-		line.pop_back();
-	return line;
 }
 
 // The text with line k (of a CR LF file) holding `content`.
@@ -433,6 +418,20 @@ TEST(DoorSysAlone, LockAndOpenListsOfTheDoorNumberGiven)
 }
 
 // Read before the drop file is created: a bad one leaves an older drop file as it was.
+void expect_refused_first(const std::map<std::string, std::string> &env, const std::string &message)
+{
+	SCOPED_TRACE(message);
+	node n;
+	put_sample(n, samples[0]);
+	n.put("out/DOOR.SYS", "older\r\n");
+	result r = run_norvane(n, {"5", "out/", "LOCK"}, "", env, true);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, message);
+	EXPECT_EQ(log_of(n), rec(message));
+	EXPECT_EQ(n.get("out/DOOR.SYS"), "older\r\n");
+}
+
+// NORVANE_INPUT is DOOR.SYS whole: no more, no less.
 TEST(DoorSysAlone, SettingsThatAreNotKnownFailFirst)
 {
 	struct row {
@@ -445,7 +444,6 @@ TEST(DoorSysAlone, SettingsThatAreNotKnownFailFirst)
 		      "NORVANE_INPUT=DOORSYS is not known - use DOOR.SYS, or leave it unset\n"},
 		     {{{"NORVANE_INPUT", "DOOR.SY"}}, "NORVANE_INPUT=DOOR.SY is not known - use DOOR.SYS, or leave it unset\n"},
 		     {{{"NORVANE_INPUT", "DOOR.SYS2"}}, "NORVANE_INPUT=DOOR.SYS2 is not known - use DOOR.SYS, or leave it unset\n"},
-		     {{{"NORVANE_INPUT", "DOOR.SYS "}}, "NORVANE_INPUT=DOOR.SYS  is not known - use DOOR.SYS, or leave it unset\n"},
 		     {{{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "1234"}},
 		      "NORVANE_DOOR=1234 is no door number - use 1 to 3 digits\n"},
 		     {{{"NORVANE_INPUT", "door.sys"}, {"NORVANE_DOOR", "7a"}},
@@ -454,17 +452,17 @@ TEST(DoorSysAlone, SettingsThatAreNotKnownFailFirst)
 		      "NORVANE_DOOR=-7 is no door number - use 1 to 3 digits\n"},
 		     {{{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "door 7"}},
 		      "NORVANE_DOOR=door 7 is no door number - use 1 to 3 digits\n"},
-	     }) {
-		SCOPED_TRACE(c.message);
-		node n;
-		put_sample(n, samples[0]);
-		n.put("out/DOOR.SYS", "older\r\n");
-		result r = run_norvane(n, {"5", "out/", "LOCK"}, "", c.env, true);
-		EXPECT_EQ(r.code, 255);
-		EXPECT_EQ(r.out, c.message);
-		EXPECT_EQ(log_of(n), rec(c.message));
-		EXPECT_EQ(n.get("out/DOOR.SYS"), "older\r\n");
-	}
+	     })
+		expect_refused_first(c.env, c.message);
+}
+
+// A blank after the name, as a sysop's "export NORVANE_INPUT=DOOR.SYS " may leave.
+TEST(DoorSysAlone, ATrailingBlankIsNotDoorSys)
+{
+	if (dos_bin())
+		GTEST_SKIP() << "DOSBox's SET drops a trailing blank, so NORVANE.COM gets DOOR.SYS alone";
+	expect_refused_first({{"NORVANE_INPUT", "DOOR.SYS "}},
+			     "NORVANE_INPUT=DOOR.SYS  is not known - use DOOR.SYS, or leave it unset\n");
 }
 
 // PCBOARD.SYS's graphics byte: line 20 as the ANSI flag takes it, whatever
@@ -482,7 +480,7 @@ TEST(DoorSysAlone, PcboardSysGraphicsFollowLine20)
 			     row{"", "8", "Y", 'N'}, row{"GR", "7", "N", '7'}, row{"NG", "7", "Y", '7'}}) {
 		SCOPED_TRACE(std::string(r.grmode) + "/" + r.parity + "/" + r.ansi_ok);
 		std::vector<std::string> lines;
-		for (std::size_t k = 1; k <= 52; k++)
+		for (int k = 1; k <= 52; k++)
 			lines.push_back(line_of(dsys, k));
 		lines[2] = r.parity;
 		lines[19] = r.grmode;
