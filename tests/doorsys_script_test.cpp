@@ -38,10 +38,12 @@ lines lines_of(const std::string &sample)
 }
 
 // The drop file an admitted caller's door gets: shown by the alias, the real
-// name on line 36, at most 60 minutes.
-std::string admitted(lines l)
+// name on line 36, at most 60 minutes. Line 44 is the call time worked out
+// from it by the clock (DoorSysAlone pins it): as the door `got` it.
+std::string admitted(lines l, const std::string &got)
 {
 	std::swap(l[9], l[35]);
+	l[43] = line_of(got, 44);
 	int minutes = std::min(std::stoi(l[18]), 60);
 	l[17] = std::to_string(minutes * 60);
 	l[18] = std::to_string(minutes);
@@ -195,7 +197,7 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 				  std::string::npos);
 		}
 		if (r.code < 8)
-			EXPECT_EQ(b.home.get(b.out(3) + "/door.sys"), admitted(caller));
+			EXPECT_EQ(b.home.get(b.out(3) + "/door.sys"), admitted(caller, b.home.get(b.out(3) + "/door.sys")));
 		else
 			EXPECT_EQ(b.home.list(b.out(3)), std::vector<std::string>{"console.log"});
 		// The BBS's own files are only read.
@@ -215,7 +217,7 @@ TEST(DoorsysScript, GivesEachNodeItsOwnDropFile)
 	b.seat(2, wwiv, lines_of(wwiv));
 	EXPECT_EQ(b.open("1 7 " + b.drop(1), b.script()).out, "chess opened for pat\n");
 	EXPECT_EQ(b.open("2 7 " + b.drop(2) + "/door.sys", b.script()).out, "chess opened for NIGHT OWL\n");
-	EXPECT_EQ(b.home.get(b.out(1) + "/door.sys"), admitted(lines_of(enigma_b)));
+	EXPECT_EQ(b.home.get(b.out(1) + "/door.sys"), admitted(lines_of(enigma_b), b.home.get(b.out(1) + "/door.sys")));
 	EXPECT_EQ(line_of(b.home.get(b.out(2) + "/door.sys"), 36), "John Doe");
 	for (int k : {1, 2}) {
 		SCOPED_TRACE(k);

@@ -13,6 +13,7 @@
 
 #include "driver/formats.h"
 #include "e2e.h"
+#include "scripts.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ const sample samples[] = {
 	// Fixed minutes, line 44 always 00:00, and COM1: for the sysop too.
 	{"vision3/a_native_workdir/DOOR.SYS", "John Doe", "NightOwl", "3", "42", 255, '1', true, {"00:00"}},
 	{"vision3/b_sysop_dos_temp1/DOOR.SYS", "Pat Sysop", "Sysop", "1", "1", 255, '1', true, {"00:00"}},
+	// From running BBSes: a three-word name and a 12-hour 03:17 for 15:17; WWIV's
+	// line 44 the time the door opened.
+	{"enigma/d_live_three_words/node1/DOOR.SYS", "Mary Ann O'Neil", "MaryAnn", "1", "3", 256, '1', true,
+	 {"03:17", "15:17"}},
+	{"wwiv5/d_live_telnet/door.sys", "Carol Chen", "CAROL", "1", "4", 28, '1', true, {"15:39"}},
 };
 
 void PrintTo(const sample &s, std::ostream *os)
@@ -79,6 +85,8 @@ std::vector<std::string> lines_of(const std::string &bytes)
 	return lines;
 }
 
+// The first word of the name, or all of it after that word: the last name
+// that the packages' own writers give.
 std::string word(const std::string &name, int i)
 {
 	std::size_t blank = name.find(' ');
@@ -147,8 +155,10 @@ std::vector<std::pair<std::size_t, std::string>> fields(int format, const sample
 		std::vector<std::pair<std::size_t, std::string>> f = {
 			{1, "COM" + port + ":"}, {4, s.node}, {10, s.name}, {18, secs_left}, {19, mins}, {20, "GR"},
 			{26, s.user}};
-		if (format == 5)
+		if (format == 5) {
 			f.push_back({36, s.alias});
+			f.push_back({44, t.began});
+		}
 		return f;
 	}
 	case 6:
@@ -170,15 +180,18 @@ std::string le16(int v)
 	return {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
 }
 
-void expect_pcb(const std::string &p, const sample &s)
+// Every sample is a GR caller on 8 data bits.
+void expect_pcb(const std::string &p, const sample &s, const run_times &t)
 {
 	ASSERT_EQ(p.size(), 128u);
 	EXPECT_EQ(p.substr(9, 2), s.mnp ? "-1" : " 0");
+	EXPECT_EQ(p[11], 'Y');
 	if (s.port == '0') {
 		EXPECT_EQ(p.substr(18, 5), "Local");
 	}
 	EXPECT_EQ(p.substr(23, 2), le16(std::stoi(s.user)));
 	EXPECT_EQ(p.substr(25, 15), padded(word(s.name, 0), 15));
+	EXPECT_EQ(p.substr(56, 5), t.began);
 	EXPECT_EQ(p.substr(84, 25), padded(s.name, 25));
 	EXPECT_EQ(p.substr(109, 2), le16(s.minutes));
 	EXPECT_EQ(p[111], static_cast<char>(std::stoi(s.node)));
@@ -200,13 +213,45 @@ std::string with_colon(std::string dsys)
 	return dsys;
 }
 
+// The text with line k (of a CR LF file) holding `content`.
+std::string with_line(const std::string &text, std::size_t k, const std::string &content)
+{
+	std::vector<std::string> lines = lines_of(text);
+	lines.at(k - 1) = content;
+	return crlf(lines);
+}
+
+// The Wildcat! run's drop file, from the same DOOR.SYS and the USERINFO.DAT
+// such a BBS would have left, with what this mode writes otherwise put in:
+// what the Wildcat! run has there is checked first, as it stays.
+std::string as_alone(int format, std::string wc, const std::string &dsys, const sample &s, const run_times &t)
+{
+	const std::string l39 = line_of(dsys, 39), l44 = line_of(dsys, 44);
+	switch (format) {
+	case 1:	// the last name: the second word there, all of the name after the first here
+		EXPECT_EQ(line_of(wc, 8), word(word(s.name, 1), 0));
+		return with_line(wc, 8, word(s.name, 1));
+	case 4:	// graphics: line 39 there, line 20 here; the logon time: line 44 as read there
+		EXPECT_EQ(wc[11], l39.empty() ? ' ' : l39[0]);
+		EXPECT_EQ(wc.substr(56, 5), std::string(5 - l44.size(), ' ') + l44);
+		wc[11] = 'Y';
+		wc.replace(56, 5, t.began);
+		return wc;
+	case 5:	// line 44: as read there, the call time worked out here
+		EXPECT_EQ(line_of(wc, 44), l44);
+		return with_line(wc, 44, t.began);
+	}
+	return wc;
+}
+
 class EverySample : public testing::TestWithParam<sample> {};
 
 // Every format, with LOCK and no list for door 7: the run goes on, and the
 // record it logs gives its start time to the second. The drop file holds
 // the caller as the package has it, and is the one that the Wildcat! run
 // writes from the same DOOR.SYS and the USERINFO.DAT that such a BBS would
-// have left beside it.
+// have left beside it, but for the graphics byte and the logon time of
+// PCBOARD.SYS, line 44 of DOOR.SYS and the last name of DORINFO1.DEF.
 TEST_P(EverySample, EveryFormatHoldsTheCaller)
 {
 	const sample &s = GetParam();
@@ -236,7 +281,7 @@ TEST_P(EverySample, EveryFormatHoldsTheCaller)
 		run_times t = times_of(s, start);
 		std::string got = n.get("out/" + on_disk(bbsdrops[f]));
 		if (f == 4) {
-			expect_pcb(got, s);
+			expect_pcb(got, s, t);
 		} else {
 			std::vector<std::string> lines = lines_of(got);
 			for (const auto &[line, text] : fields(f, s, t)) {
@@ -250,7 +295,7 @@ TEST_P(EverySample, EveryFormatHoldsTheCaller)
 		wc.put("USERINFO.DAT", crlf(udat_for(s, t)));
 		wc.put("NORVANE.CFG", crlf(wc.cfg));
 		ASSERT_EQ(run_native(wc, {std::to_string(f), "out/", "LOCK"}).code, f);
-		EXPECT_EQ(got, wc.get(drop));
+		EXPECT_EQ(got, as_alone(f, wc.get(drop), dsys, s, t));
 	}
 }
 
@@ -373,6 +418,20 @@ TEST(DoorSysAlone, LockAndOpenListsOfTheDoorNumberGiven)
 }
 
 // Read before the drop file is created: a bad one leaves an older drop file as it was.
+void expect_refused_first(const std::map<std::string, std::string> &env, const std::string &message)
+{
+	SCOPED_TRACE(message);
+	node n;
+	put_sample(n, samples[0]);
+	n.put("out/DOOR.SYS", "older\r\n");
+	result r = run_norvane(n, {"5", "out/", "LOCK"}, "", env, true);
+	EXPECT_EQ(r.code, 255);
+	EXPECT_EQ(r.out, message);
+	EXPECT_EQ(log_of(n), rec(message));
+	EXPECT_EQ(n.get("out/DOOR.SYS"), "older\r\n");
+}
+
+// NORVANE_INPUT is DOOR.SYS whole: no more, no less.
 TEST(DoorSysAlone, SettingsThatAreNotKnownFailFirst)
 {
 	struct row {
@@ -384,6 +443,7 @@ TEST(DoorSysAlone, SettingsThatAreNotKnownFailFirst)
 		     {{{"NORVANE_INPUT", "DOORSYS"}, {"NORVANE_DOOR", "x"}},
 		      "NORVANE_INPUT=DOORSYS is not known - use DOOR.SYS, or leave it unset\n"},
 		     {{{"NORVANE_INPUT", "DOOR.SY"}}, "NORVANE_INPUT=DOOR.SY is not known - use DOOR.SYS, or leave it unset\n"},
+		     {{{"NORVANE_INPUT", "DOOR.SYS2"}}, "NORVANE_INPUT=DOOR.SYS2 is not known - use DOOR.SYS, or leave it unset\n"},
 		     {{{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "1234"}},
 		      "NORVANE_DOOR=1234 is no door number - use 1 to 3 digits\n"},
 		     {{{"NORVANE_INPUT", "door.sys"}, {"NORVANE_DOOR", "7a"}},
@@ -392,16 +452,46 @@ TEST(DoorSysAlone, SettingsThatAreNotKnownFailFirst)
 		      "NORVANE_DOOR=-7 is no door number - use 1 to 3 digits\n"},
 		     {{{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "door 7"}},
 		      "NORVANE_DOOR=door 7 is no door number - use 1 to 3 digits\n"},
-	     }) {
-		SCOPED_TRACE(c.message);
+	     })
+		expect_refused_first(c.env, c.message);
+}
+
+// A blank after the name, as a sysop's "export NORVANE_INPUT=DOOR.SYS " may leave.
+TEST(DoorSysAlone, ATrailingBlankIsNotDoorSys)
+{
+	if (dos_bin())
+		GTEST_SKIP() << "DOSBox's SET drops a trailing blank, so NORVANE.COM gets DOOR.SYS alone";
+	expect_refused_first({{"NORVANE_INPUT", "DOOR.SYS "}},
+			     "NORVANE_INPUT=DOOR.SYS  is not known - use DOOR.SYS, or leave it unset\n");
+}
+
+// PCBOARD.SYS's graphics byte: line 20 as the ANSI flag takes it, whatever
+// line 39 says, which most packages write as N for a colour caller; 7 data
+// bits give 7 as ever.
+TEST(DoorSysAlone, PcboardSysGraphicsFollowLine20)
+{
+	struct row {
+		const char *grmode, *parity, *ansi_ok;
+		char byte;
+	};
+	const sample &mystic = sample_of("mystic110/a_remote_unix/DOOR.SYS");
+	const std::string dsys = read_file(bbs + mystic.file);
+	for (const row &r : {row{"GR", "8", "N", 'Y'}, row{"gr", "8", "", 'Y'}, row{"NG", "8", "Y", 'N'},
+			     row{"", "8", "Y", 'N'}, row{"GR", "7", "N", '7'}, row{"NG", "7", "Y", '7'}}) {
+		SCOPED_TRACE(std::string(r.grmode) + "/" + r.parity + "/" + r.ansi_ok);
+		std::vector<std::string> lines;
+		for (int k = 1; k <= 52; k++)
+			lines.push_back(line_of(dsys, k));
+		lines[2] = r.parity;
+		lines[19] = r.grmode;
+		lines[38] = r.ansi_ok;
 		node n;
-		put_sample(n, samples[0]);
-		n.put("out/DOOR.SYS", "older\r\n");
-		result r = run_norvane(n, {"5", "out/", "LOCK"}, "", c.env, true);
-		EXPECT_EQ(r.code, 255);
-		EXPECT_EQ(r.out, c.message);
-		EXPECT_EQ(log_of(n), rec(c.message));
-		EXPECT_EQ(n.get("out/DOOR.SYS"), "older\r\n");
+		put_sample(n, mystic);
+		n.put("DOOR.SYS", crlf(lines));
+		ASSERT_EQ(run_norvane(n, {"4", "out/"}, "", alone, true).code, 4);
+		std::string p = n.get("out/" + on_disk("PCBOARD.SYS"));
+		ASSERT_EQ(p.size(), 128u);
+		EXPECT_EQ(p[11], r.byte);
 	}
 }
 

@@ -196,6 +196,9 @@ void read_inputs()
 		read_dsys(dsys);
 		colon_port(door_sys.com_port);
 		udat_from_dsys(t, door_env);
+		// Line 44 as worked out (a 12-hour 03:16 read after noon is 15:16):
+		// every drop file that carries the time the call began carries this one.
+		store(door_sys.this_call_time, std::string_view(user_dat.call_time, 5));
 	} else {
 		open_dsys();	// read last, but its message wins over USERINFO.DAT's
 		close_in(dsys);

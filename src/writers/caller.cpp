@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "driver/run.h"
 #include "records/door_sys.h"
 #include "records/line.h"
 
@@ -13,7 +14,15 @@ void split_name()
 {
 	const char *s = door_sys.name;
 	store(ufnm, next_word(s));
-	store(ulnm, next_word(s));
+	if (!dsys_alone) {
+		// Wildcat! doors may have stored their callers under the second word.
+		store(ulnm, next_word(s));
+		return;
+	}
+	// As the packages that write DOOR.SYS alone split it: the rest is the last name.
+	while (is_space(*s))
+		s++;
+	store(ulnm, s);
 }
 
 bool local_caller()

@@ -4,7 +4,9 @@
 extern char ufnm[80];	// caller's first name, after split_name
 extern char ulnm[80];	// caller's last name, after split_name
 
-// The first two words of door_sys.name into ufnm and ulnm; a missing word leaves its buffer empty.
+// The first word of door_sys.name into ufnm, the second into ulnm; where
+// DOOR.SYS is alone, ulnm gets all of the name after the first word, less
+// its leading blanks. A missing word leaves its buffer empty.
 void split_name();
 // A caller on the local console: the port text starts "COM0:", exactly.
 bool local_caller();

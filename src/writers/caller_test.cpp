@@ -3,33 +3,45 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "driver/run.h"
 #include "records/door_sys.h"
 #include "records/line.h"
 
 namespace {
 
-TEST(Caller, NameSplitsIntoItsFirstTwoWords)
+// A Wildcat! run keeps the second word alone as the last name, as its doors
+// may have stored their callers; where DOOR.SYS is alone the last name is
+// the whole rest of the name, as those packages' own writers give it.
+TEST(Caller, NameSplitsIntoTheFirstWordAndTheNext)
 {
 	struct {
-		const char *name, *first, *last;
+		const char *name, *first, *last, *rest;
 	} rows[] = {
-		{"MARY SMITH", "MARY", "SMITH"},
-		{"MARY", "MARY", ""},
-		{"MARY ELLEN SMITH", "MARY", "ELLEN"},
-		{"   MARY   SMITH  ", "MARY", "SMITH"},
-		{"MARY\tSMITH", "MARY", "SMITH"},
-		{"", "", ""},
-		{"   ", "", ""},
+		{"MARY SMITH", "MARY", "SMITH", "SMITH"},
+		{"MARY", "MARY", "", ""},
+		{"MARY ELLEN SMITH", "MARY", "ELLEN", "ELLEN SMITH"},
+		{"Mary Ann O'Neil", "Mary", "Ann", "Ann O'Neil"},
+		{"   MARY   SMITH  ", "MARY", "SMITH", "SMITH  "},
+		{"MARY\tSMITH", "MARY", "SMITH", "SMITH"},
+		{"MARY \t ANN  O'NEIL", "MARY", "ANN", "ANN  O'NEIL"},
+		{"", "", "", ""},
+		{"   ", "", "", ""},
 	};
-	for (const auto &r : rows) {
-		SCOPED_TRACE(r.name);
-		store(ufnm, "STALE");
-		store(ulnm, "STALE");
-		store(door_sys.name, r.name);
-		split_name();
-		EXPECT_STREQ(ufnm, r.first);
-		EXPECT_STREQ(ulnm, r.last);
+	for (bool alone : {false, true}) {
+		dsys_alone = alone;
+		for (const auto &r : rows) {
+			SCOPED_TRACE(std::string(r.name) + (alone ? " (DOOR.SYS alone)" : ""));
+			store(ufnm, "STALE");
+			store(ulnm, "STALE");
+			store(door_sys.name, r.name);
+			split_name();
+			EXPECT_STREQ(ufnm, r.first);
+			EXPECT_STREQ(ulnm, alone ? r.rest : r.last);
+		}
 	}
+	dsys_alone = false;
 }
 
 TEST(Caller, OnlyComZeroWithItsColonIsLocal)

@@ -40,7 +40,14 @@ void make_pcb()
 	put_flag(p.caller_alarm, false);
 	p.sysop_flag[0] = ' ';
 	put_flag(p.is_mnp, user_dat.mnp[0] == 'Y');
-	p.graphics_mode[0] = d.parity[0] == '7' ? '7' : d.ansi_ok[0] ? d.ansi_ok[0] : ' ';
+	// Where DOOR.SYS is alone, line 39 says N for most packages' colour callers:
+	// line 20 is what the caller has, as the ANSI flag took it.
+	if (d.parity[0] == '7')
+		p.graphics_mode[0] = '7';
+	else if (dsys_alone)
+		p.graphics_mode[0] = user_dat.ansi[0];
+	else
+		p.graphics_mode[0] = d.ansi_ok[0] ? d.ansi_ok[0] : ' ';
 	p.node_chat_status[0] = 'U';
 	put_left(p.serial_baud, d.dte_rate);
 	put_left(p.modem_baud, shown_local ? "Local" : d.baud_rate);
