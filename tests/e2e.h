@@ -40,8 +40,8 @@ struct node {
 std::string test_bin();
 // What runs it: NORVANE_TEST_RUNNER's words, split on blanks, the first an
 // absolute path (for Wine: "/usr/bin/env WINEPREFIX=... .../wine-run"; for
-// an ARM build: "/usr/bin/qemu-arm-static"), else nothing (a cross-build's
-// tests: its emulator).
+// an ARM build: "/usr/bin/qemu-arm-static"); unset, none, or in a
+// cross-build's own tests the emulator it was built for.
 std::vector<std::string> runner();
 // True when that binary is the Windows one, or the DOS one: the few tests
 // that cannot hold there skip with their reason, and differences get their own.
