@@ -35,9 +35,9 @@ struct memory_limit {
 
 memory_limit few_mb_limit()
 {
-	std::vector<std::string> r = runner();
 	if (windows_bin() || dos_bin())
 		return {};
+	std::vector<std::string> r = runner();
 	if (r.empty())
 		return {rlim_t{16} << 20, {}};
 	if (r[0].ends_with("/qemu-aarch64-static"))
