@@ -1,6 +1,7 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
-# make bench, make test-windows, make test-dos, make crosscheck, make install,
-# make package.
+# make bench, make test-windows, make test-dos, make test-arm64, make test-armhf,
+# make crosscheck, make crosscheck-dos, make crosscheck-arm, make install,
+# make package (or one of them: package-deb, package-arm64, package-armhf).
 # make dos builds NORVANE.COM with plain rules below.
 BUILD ?= build
 WINBUILD ?= build-win
@@ -14,8 +15,9 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
-.PHONY: all build windows dos run test wine-prefix test-windows test-dos crosscheck crosscheck-dos \
-	install package sanitize fuzz-build fuzz bench clean
+.PHONY: all build windows dos arm64 armhf run test wine-prefix test-windows test-dos test-arm64 test-armhf \
+	crosscheck crosscheck-dos crosscheck-arm install package package-deb package-arm64 package-armhf \
+	sanitize fuzz-build fuzz bench clean
 
 all: build
 
@@ -110,6 +112,28 @@ $(DOS_OBJ): Makefile
 
 -include $(DOS_OBJ:.o=.d)
 
+# Static norvane for 64-bit ARM Linux (arm64) and for 32-bit ARMv7
+# hard-float Linux (armhf), cross-built by clang (cmake/arm64.cmake,
+# cmake/armhf.cmake), with the in-process tests built for the same target.
+ARM64BUILD ?= build-arm64
+ARMHFBUILD ?= build-armhf
+arm64 armhf:
+	@bash scripts/deps.sh arm
+	@cmake -S . -B $(BUILD-$@) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/$@.cmake \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD-$@) -j $(JOBS) -- --no-print-directory
+BUILD-arm64 = $(ARM64BUILD)
+BUILD-armhf = $(ARMHFBUILD)
+QEMU-arm64 = /usr/bin/qemu-aarch64-static
+QEMU-armhf = /usr/bin/qemu-arm-static
+
+# The in-process tests built for ARM, and the end-to-end suite against the
+# ARM program, each under qemu-user (no binfmt needed).
+test-arm64 test-armhf: test-%: build %
+	@cd $(BUILD-$*) && ctest --output-on-failure -j $(JOBS); rc=$$?; $(call skipped,built for $*); \
+		cd $(CURDIR)/$(BUILD) && NORVANE_TEST_BIN=$(abspath $(BUILD-$*))/norvane NORVANE_TEST_RUNNER=$(QEMU-$*) \
+		ctest --output-on-failure -j $(JOBS) || rc=1; $(call skipped,on $*); exit $$rc
+
 # The end-to-end suite against norvane.exe under Wine, in a Wine prefix of
 # its own inside the build directory; no display needed.
 WINE_ENV = WINEPREFIX=$(abspath $(WINBUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= HOME=$(abspath $(WINBUILD))
@@ -149,18 +173,35 @@ crosscheck-dos: build dos
 	@command -v dosbox >/dev/null || { echo "needs DOSBox: apt-get install dosbox" >&2; exit 1; }
 	@$(CROSSCHECK) --runner dosbox --cand $(DOSBUILD)/NORVANE.COM
 
+# Both ARM builds under qemu-user, on the whole Linux set of cases.
+crosscheck-arm: build arm64 armhf
+	@rc=0; for a in arm64:$(QEMU-arm64):$(ARM64BUILD) armhf:$(QEMU-armhf):$(ARMHFBUILD); do \
+		set -- $$(echo $$a | tr : ' '); echo "== $$1"; \
+		tests/crosscheck --ref $(BUILD)/norvane -n $(CROSSCHECK_N) --seed $(CROSSCHECK_SEED) -j $(JOBS) \
+			--emulator $$2 --cand $$3/norvane || rc=1; \
+	done; exit $$rc
+
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The .deb from the native build, the Windows .zip from the cross-build and
-# the DOS NORVnnn.ZIP around NORVANE.COM.
-package: build windows dos
+# The .deb from the native build, one from each ARM build, the Windows .zip
+# from the cross-build and the DOS NORVnnn.ZIP around NORVANE.COM. Each
+# package-* target builds one .deb alone, with only its own build's tools.
+package-deb: build
 	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/norvane_*.deb
+
+package-arm64 package-armhf: package-%: %
+	@cd $(BUILD-$*) && cpack -G DEB >/dev/null
+	@ls $(BUILD-$*)/norvane_*_$*.deb
+
+package: package-deb package-arm64 package-armhf windows dos
 	@cd $(WINBUILD) && cpack -G ZIP >/dev/null
 	@command -v zip >/dev/null || { echo "needs Info-ZIP's zip: apt-get install zip" >&2; exit 1; }
 	@cmake -DGROFF=$$(command -v groff) -DZIP=$$(command -v zip) -DSOURCE=$(CURDIR) \
 		-DCOM=$(abspath $(DOSBUILD))/NORVANE.COM -DOUT=$(abspath $(DOSBUILD)) -P cmake/doszip.cmake
-	@ls $(BUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip $(DOSBUILD)/NORV*.ZIP
+	@ls $(BUILD)/norvane_*.deb $(ARM64BUILD)/norvane_*.deb $(ARMHFBUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip \
+		$(DOSBUILD)/NORV*.ZIP
 
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -192,4 +233,4 @@ bench:
 	@bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DOSBUILD)
+	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DOSBUILD) $(ARM64BUILD) $(ARMHFBUILD)

@@ -71,7 +71,7 @@ struct doorsys_bbs {
 		home.mkdir("bin");
 		for (const char *t : {"sh", "mkdir", "rm"})
 			fs::create_symlink(tool(t), home.path("bin/") + t);
-		fs::create_symlink(test_bin(), home.path("bin/norvane"));
+		put_norvane(home.path("bin/norvane"));
 		// The pause is written down, not waited for.
 		put_program("bin/sleep", "#!/bin/sh\necho \"$*\" >>" + home.path("slept") + "\n");
 		home.mkdir("norvane");

@@ -151,16 +151,30 @@ std::vector<std::string> node::list(const std::string &sub) const
 
 namespace {
 
-// NORVANE_TEST_RUNNER: words put before the binary, split on blanks, the
-// first an absolute path (for Wine: "/usr/bin/env WINEPREFIX=... .../wine-run").
-std::vector<std::string> runner()
+// The words, split on blanks.
+std::vector<std::string> words_of(const char *text)
 {
 	std::vector<std::string> words;
-	std::istringstream in(std::getenv("NORVANE_TEST_RUNNER") ? std::getenv("NORVANE_TEST_RUNNER") : "");
+	std::istringstream in(text ? text : "");
 	for (std::string w; in >> w;)
 		words.push_back(w);
 	return words;
 }
+
+// A cross-build's own programs run under its emulator (qemu-user for ARM).
+std::vector<std::string> native_runner()
+{
+	return words_of(NORVANE_EMULATOR);
+}
+
+} // namespace
+
+std::vector<std::string> runner()
+{
+	return std::getenv("NORVANE_TEST_RUNNER") ? words_of(std::getenv("NORVANE_TEST_RUNNER")) : native_runner();
+}
+
+namespace {
 
 // argv (runner, binary, arguments) and envp for one run, kept alive by the strings they point into.
 struct command {
@@ -169,10 +183,9 @@ struct command {
 
 	command(const std::vector<std::string> &a, const std::string &path_env,
 		const std::map<std::string, std::string> &env, bool native = false)
-		: args(native ? std::vector<std::string>{NORVANE_BIN} : runner()), envs{"PATH=" + path_env, "TZ=UTC"}
+		: args(native ? native_runner() : runner()), envs{"PATH=" + path_env, "TZ=UTC"}
 	{
-		if (!native)
-			args.push_back(test_bin());
+		args.push_back(native ? NORVANE_BIN : test_bin());
 		args.insert(args.end(), a.begin(), a.end());
 		for (const auto &[k, v] : env)
 			envs.push_back(k + "=" + v);
@@ -233,6 +246,22 @@ bool windows_bin()
 bool dos_bin()
 {
 	return bin_ends_in(".COM");
+}
+
+void put_norvane(const std::string &path)
+{
+	std::vector<std::string> words = runner();
+	if (words.empty()) {
+		fs::create_symlink(test_bin(), path);
+		return;
+	}
+	words.push_back(test_bin());
+	std::string script = "#!/bin/sh\nexec";
+	for (const std::string &w : words)
+		script += " '" + w + "'";
+	std::ofstream(path, std::ios::binary) << script << " \"$@\"\n";
+	fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+				      fs::perms::others_read | fs::perms::others_exec);
 }
 
 std::string on_disk(std::string name)

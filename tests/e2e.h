@@ -38,10 +38,20 @@ struct node {
 // The binary under test: NORVANE_TEST_BIN when set (norvane.exe under Wine,
 // NORVANE.COM under DOSBox), else the one built beside the tests.
 std::string test_bin();
+// What runs it: NORVANE_TEST_RUNNER's words, split on blanks, the first an
+// absolute path (for Wine: "/usr/bin/env WINEPREFIX=... .../wine-run"; for
+// an ARM build: "/usr/bin/qemu-arm-static"); unset, none, or in a
+// cross-build's own tests the emulator it was built for.
+std::vector<std::string> runner();
 // True when that binary is the Windows one, or the DOS one: the few tests
 // that cannot hold there skip with their reason, and differences get their own.
 bool windows_bin();
 bool dos_bin();
+
+// The binary under test as `norvane` at `path`, for a script's PATH to find:
+// a link to it, or where it needs its runner (an ARM build under qemu-user),
+// a script that starts it through the runner.
+void put_norvane(const std::string &path);
 
 // The name a file the binary creates gets on the host: DOS has one case, its
 // own upper case, whatever case the program asks for.

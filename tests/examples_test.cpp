@@ -118,7 +118,7 @@ struct linux_bbs {
 	{
 		std::string norvane = home.path("tools/norvane");
 		if (with_norvane && !home.has("tools/norvane"))
-			fs::create_symlink(test_bin(), norvane);
+			put_norvane(norvane);
 		if (!with_norvane && home.has("tools/norvane"))
 			home.remove("tools/norvane");
 		return home.path("tools");

@@ -21,15 +21,45 @@ std::vector<std::string> many(std::vector<std::string> lines, std::size_t count)
 // The run gets a few MB of address space and must do with them. The
 // sanitizers reserve far more for themselves, and so do Wine and DOSBox, so
 // there it runs unbounded (NORVANE.COM has its 64 KB segment and no more).
-void few_mb()
+// Under qemu-user a limit on the process would hold qemu too (its 128 MB
+// code buffer, its threads), which varies from run to run: a 64-bit ARM
+// program gets its address space from qemu instead, the 48 MB the example
+// node needs there (qemu puts the program's 8 MB stack and the 4 MB below
+// its image in it) plus the native run's 16. qemu-arm (7.2) stops on an
+// assertion with any such size and reserves a 32-bit program's whole 4 GB,
+// inside which all the program maps lies: no limit is set there.
+struct memory_limit {
+	rlim_t bytes = 0;	// RLIMIT_AS of the run, 0 for none
+	std::map<std::string, std::string> env;
+};
+
+memory_limit few_mb_limit()
 {
 	if (windows_bin() || dos_bin())
-		return;
+		return {};
+	std::vector<std::string> r = runner();
+	if (r.empty())
+		return {rlim_t{16} << 20, {}};
+	if (r[0].ends_with("/qemu-aarch64-static"))
+		return {0, {{"QEMU_RESERVED_VA", std::to_string((48 + 16) << 20)}}};
+	return {};
+}
+
+const memory_limit limit = few_mb_limit();
+
+void few_mb()
+{
 #ifndef NORVANE_SANITIZED
-	struct rlimit rl = {16 << 20, 16 << 20};
-	if (setrlimit(RLIMIT_AS, &rl) != 0)
+	struct rlimit rl = {limit.bytes, limit.bytes};
+	if (limit.bytes != 0 && setrlimit(RLIMIT_AS, &rl) != 0)
 		_exit(126);
 #endif
+}
+
+// A run within that limit.
+result run_limited(node &n, const std::vector<std::string> &args)
+{
+	return run_norvane(n, args, "", limit.env, false, few_mb);
 }
 
 struct row {
@@ -47,7 +77,7 @@ void check(const row &r)
 	node n;
 	if (r.feed)
 		r.feed(n);
-	result got = run_norvane(n, r.args, "", {}, false, few_mb);
+	result got = run_limited(n, r.args);
 	EXPECT_EQ(got.code, r.code);
 	EXPECT_EQ(got.out, sign_on("out/DOOR.SYS") + r.console);
 	if (r.drop.empty())
@@ -116,7 +146,7 @@ TEST(Sizes, LineLargerThanTheMemoryLimit)
 	n.dsys[22] = "1," + huge;
 	n.dsys[49] = huge;
 	n.dsys.insert(n.dsys.begin() + 23, huge + ",2");
-	result r = run_norvane(n, {"5", "out/"}, "", {}, false, few_mb);
+	result r = run_limited(n, {"5", "out/"});
 	EXPECT_EQ(r.code, 5);
 	std::vector<std::string> d = base_dsys();
 	d[22] = ("1," + huge).substr(0, 254);
@@ -129,7 +159,7 @@ TEST(Sizes, HugeConfiguration)
 	node n;
 	n.cfg = many(n.cfg, 100000);
 	n.cfg[0] = mb;
-	result r = run_norvane(n, {"1", "out/"}, "", {}, false, few_mb);
+	result r = run_limited(n, {"1", "out/"});
 	EXPECT_EQ(r.code, 1);
 	EXPECT_EQ(n.get("out/DORINFO1.DEF"), crlf({mb.substr(0, 79), "Pat", "Sysop", "COM1", "14400 BAUD,N,8,1", "0",
 						   "JOHN", "DOE", "Springfield, IL", "2", "50", "45"}));

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -132,7 +133,10 @@ bool sys_log_write(int h, const std::string &rec)
 	struct flock turn {};
 	turn.l_type = F_WRLCK;
 	turn.l_whence = SEEK_SET;
-	turn.l_start = static_cast<off_t>(0x7fffffff) << 32;
+	// The build asks for 64-bit offsets (_FILE_OFFSET_BITS=64) on 32-bit
+	// Linux as well: without them no log grows past 2 GB, and no byte lies here.
+	static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with -D_FILE_OFFSET_BITS=64");
+	turn.l_start = static_cast<off_t>(std::int64_t{0x7fffffff} << 32);
 	turn.l_len = 1;
 	int got;
 	do

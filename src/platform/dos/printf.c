@@ -200,7 +200,9 @@ int vformat(sink_fn put, void *ctx, const char *fmt, va_list ap)
 			case -1: v = (short)va_arg(ap, int); break;
 			case 1: v = va_arg(ap, long); break;
 			case 2: v = va_arg(ap, long long); break;
-			case 3: v = (long long)va_arg(ap, size_t); break;
+			/* %zd is the signed type of size_t's width: on a 32-bit
+			   build a long long of the size_t would lose its sign. */
+			case 3: v = (ptrdiff_t)va_arg(ap, size_t); break;
 			case 4: v = va_arg(ap, intmax_t); break;
 			case 5: v = va_arg(ap, ptrdiff_t); break;
 			default: v = va_arg(ap, int); break;
@@ -221,7 +223,7 @@ int vformat(sink_fn put, void *ctx, const char *fmt, va_list ap)
 			case 2: v = va_arg(ap, unsigned long long); break;
 			case 3: v = va_arg(ap, size_t); break;
 			case 4: v = va_arg(ap, uintmax_t); break;
-			case 5: v = (unsigned long long)va_arg(ap, ptrdiff_t); break;
+			case 5: v = (size_t)va_arg(ap, ptrdiff_t); break;
 			default: v = va_arg(ap, unsigned); break;
 			}
 			unsigned base = *fmt == 'u' ? 10 : *fmt == 'o' ? 8 : 16;
