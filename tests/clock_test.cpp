@@ -49,29 +49,6 @@ const instant instants[] = {
 	{4294967300, "NVT-5:30", "Sun Feb 07 11:58:20 2106", "02-07-06", "11:58", "02:30"},
 };
 
-// TZ for the test's own process, put back as it was at the end.
-class local_zone {
-	std::string old;
-	bool had;
-
-public:
-	explicit local_zone(const char *zone) : had(std::getenv("TZ") != nullptr)
-	{
-		if (had)
-			old = std::getenv("TZ");
-		setenv("TZ", zone, 1);
-		tzset();
-	}
-	~local_zone()
-	{
-		if (had)
-			setenv("TZ", old.c_str(), 1);
-		else
-			unsetenv("TZ");
-		tzset();
-	}
-};
-
 // The texts and the wall clock of the platform layer, in this process.
 TEST(Clock, TextsOfInstantsPast2038)
 {
@@ -124,9 +101,8 @@ TEST_P(ZoneClock, LogAndDoorTimesPast2038)
 	const std::string zone = GetParam();
 	if (std::string why = clock_unsettable(); !why.empty())
 		GTEST_SKIP() << why;
-	if (windows_bin() && zone.find('/') != std::string::npos)
-		GTEST_SKIP() << "the Windows C runtime reads TZ in its own form only (EST5EDT, NVT-5:30), and "
-			     << zone << " as a zone \"Am\" at UTC with US summer time";
+	if (std::string why = zone_untestable(zone); !why.empty())
+		GTEST_SKIP() << why;
 	const std::string lock = "\r\nCannot find LOCKDOOR.7 in DOS path - ignoring LOCK command\r\n";
 	for (const instant &i : instants) {
 		if (zone != i.zone)
@@ -146,7 +122,7 @@ TEST_P(ZoneClock, LogAndDoorTimesPast2038)
 				std::vector<std::string> texts;
 				for (int s = 1; s <= 5; s++)
 					texts.push_back("\r\n" + later(i.text, s) + lock);
-				EXPECT_NE(std::find(texts.begin(), texts.end(), log), texts.end()) << log;
+				EXPECT_TRUE(std::find(texts.begin(), texts.end(), log) != texts.end()) << log;
 			} else {
 				EXPECT_EQ(log, "\r\n" + std::string(i.text) + lock);
 			}
@@ -167,7 +143,7 @@ TEST_P(ZoneClock, LogAndDoorTimesPast2038)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Clock, ZoneClock, testing::Values("UTC", "America/New_York", "EST5EDT", "NVT-5:30"),
+INSTANTIATE_TEST_SUITE_P(Clock, ZoneClock, testing::ValuesIn(zones),
 			 [](const testing::TestParamInfo<const char *> &p) {
 				 std::string name;
 				 for (const char *c = p.param; *c; c++)

@@ -5,6 +5,7 @@
 #include <elf.h>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -379,6 +380,33 @@ result run_at(node &n, std::int64_t secs, const std::vector<std::string> &args,
 	result r = run_one(n, command(under_test(clock_bin()), args, "", env), {});
 	r.out = console_of(r.out);
 	return r;
+}
+
+local_zone::local_zone(const std::string &zone) : had(std::getenv("TZ") != nullptr)
+{
+	if (had)
+		old = std::getenv("TZ");
+	setenv("TZ", zone.c_str(), 1);
+	tzset();
+}
+
+local_zone::~local_zone()
+{
+	if (had)
+		setenv("TZ", old.c_str(), 1);
+	else
+		unsetenv("TZ");
+	tzset();
+}
+
+const char *const zones[4] = {"UTC", "America/New_York", "EST5EDT", "NVT-5:30"};
+
+std::string zone_untestable(const std::string &zone)
+{
+	if (windows_bin() && zone.find('/') != std::string::npos)
+		return "the Windows C runtime reads TZ in its own form only (EST5EDT, NVT-5:30), and " + zone +
+		       " as a zone \"Am\" at UTC with US summer time";
+	return "";
 }
 
 result run_native(node &n, const std::vector<std::string> &args, const std::string &path_env)

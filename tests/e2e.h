@@ -72,6 +72,25 @@ std::string clock_unsettable();
 result run_at(node &n, std::int64_t secs, const std::vector<std::string> &args,
 	      std::map<std::string, std::string> env);
 
+// TZ for the test's own process while it lives, then put back as it was.
+class local_zone {
+	std::string old;
+	bool had;
+
+public:
+	explicit local_zone(const std::string &zone);
+	~local_zone();
+	local_zone(const local_zone &) = delete;
+	local_zone &operator=(const local_zone &) = delete;
+};
+
+// The zones the tests of the clock run in: UTC, one with an offset and
+// summer time by its name and in the form a Windows C runtime reads, and
+// one with an offset of half an hour and no summer time.
+extern const char *const zones[4];
+// Why `zone` cannot be tested on this build, or "".
+std::string zone_untestable(const std::string &zone);
+
 // The native build beside the tests, run directly on the node's files as
 // they stand: what the binary under test is compared with.
 result run_native(node &n, const std::vector<std::string> &args, const std::string &path_env = "");
