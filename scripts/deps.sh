@@ -75,6 +75,10 @@ else
 	command -v g++ >/dev/null || want g++
 	command -v make >/dev/null || want make
 	[ -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake ] || [ -d /usr/include/gtest ] || want libgtest-dev
+	# The clock tests: runs set past 2038 (libfaketime) in zones with an
+	# offset and summer time (tzdata).
+	[ -f /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 ] || want libfaketime
+	[ -f /usr/share/zoneinfo/America/New_York ] || want tzdata
 fi
 
 if [ "$group" = all ]; then

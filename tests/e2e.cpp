@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <elf.h>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -176,17 +178,19 @@ std::vector<std::string> runner()
 
 namespace {
 
-// argv (runner, binary, arguments) and envp for one run, kept alive by the strings they point into.
+// argv (runner, binary, arguments) and envp for one run, kept alive by the
+// strings they point into. Every run is in UTC unless `env` names a TZ.
 struct command {
 	std::vector<std::string> args, envs;
 	std::vector<char *> argv, envp;
 
-	command(const std::vector<std::string> &a, const std::string &path_env,
-		const std::map<std::string, std::string> &env, bool native = false)
-		: args(native ? native_runner() : runner()), envs{"PATH=" + path_env, "TZ=UTC"}
+	command(std::vector<std::string> head, const std::vector<std::string> &a, const std::string &path_env,
+		const std::map<std::string, std::string> &env)
+		: args(std::move(head)), envs{"PATH=" + path_env}
 	{
-		args.push_back(native ? NORVANE_BIN : test_bin());
 		args.insert(args.end(), a.begin(), a.end());
+		if (!env.count("TZ"))
+			envs.push_back("TZ=UTC");
 		for (const auto &[k, v] : env)
 			envs.push_back(k + "=" + v);
 		for (std::string &s : args)
@@ -197,6 +201,14 @@ struct command {
 		envp.push_back(nullptr);
 	}
 };
+
+// The runner's words, then the binary under test.
+std::vector<std::string> under_test(const std::string &bin)
+{
+	std::vector<std::string> head = runner();
+	head.push_back(bin);
+	return head;
+}
 
 int exit_code(int st)
 {
@@ -313,14 +325,125 @@ result run_norvane(node &n, const std::vector<std::string> &args, const std::str
 {
 	if (!keep_inputs)
 		n.write_inputs();
-	result r = run_one(n, command(args, path_env, env), in_child);
+	result r = run_one(n, command(under_test(test_bin()), args, path_env, env), in_child);
 	r.out = console_of(r.out);
 	return r;
 }
 
+namespace {
+
+const char faketime_lib[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// True for a program that names an interpreter (the dynamic loader), and
+// for a script, whose interpreter is such a program. Little-endian ELF.
+bool dynamically_linked(const std::string &path)
+{
+	std::string f = read_file(path);
+	if (f.compare(0, 2, "#!") == 0)
+		return true;
+	if (f.size() < 64 || f.compare(0, 4, "\x7f" "ELF") != 0)
+		return false;
+	auto word = [&](std::uint64_t at, int n) {
+		std::uint64_t v = 0;
+		for (int i = n; i-- > 0;)
+			v = v << 8 | static_cast<unsigned char>(at + static_cast<unsigned>(i) < f.size() ? f[at + static_cast<unsigned>(i)] : 0);
+		return v;
+	};
+	bool wide = f[4] == ELFCLASS64;
+	std::uint64_t phoff = wide ? word(32, 8) : word(28, 4), size = word(wide ? 54 : 42, 2),
+		      count = word(wide ? 56 : 44, 2);
+	for (std::uint64_t i = 0; i < count; i++)
+		if (word(phoff + i * size, 4) == PT_INTERP)
+			return true;
+	return false;
+}
+
+// A runner's word as the file it names: absolute, or found along PATH.
+std::string program_file(const std::string &word)
+{
+	if (word.find('/') != std::string::npos)
+		return word;
+	std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+	for (std::string dir; std::getline(path, dir, ':');)
+		if (!dir.empty() && access((dir + "/" + word).c_str(), X_OK) == 0)
+			return dir + "/" + word;
+	return "";
+}
+
+// The native program's dynamically linked twin stands in for the static one.
+std::string clock_bin()
+{
+	return test_bin() == NORVANE_BIN && NORVANE_STATIC_LINK ? NORVANE_DYNAMIC_BIN : test_bin();
+}
+
+} // namespace
+
+std::string clock_unsettable()
+{
+	if (access(faketime_lib, R_OK) != 0)
+		return std::string("no ") + faketime_lib + " (libfaketime)";
+	std::vector<std::string> progs;
+	for (const std::string &w : runner())
+		if (w.find('=') == std::string::npos)
+			progs.push_back(program_file(w));
+	if (progs.empty())
+		progs.push_back(clock_bin());
+	for (const std::string &p : progs)
+		if (!p.empty() && !dynamically_linked(p))
+			return p + " is statically linked: libfaketime cannot set its clock";
+	return "";
+}
+
+result run_at(node &n, std::int64_t secs, const std::vector<std::string> &args,
+	      std::map<std::string, std::string> env)
+{
+	env["LD_PRELOAD"] = faketime_lib;
+	env["FAKETIME_FMT"] = "%s";
+	env["FAKETIME"] = (dos_bin() ? "@" : "") + std::to_string(secs);
+	// Only the wall clock; Wine's server keeps the real one.
+	env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+	env["FAKETIME_SKIP_CMDS"] = "wineserver";
+#ifdef NORVANE_SANITIZED
+	// The sanitizers' runtime wants to be the first library loaded.
+	env["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+#endif
+	result r = run_one(n, command(under_test(clock_bin()), args, "", env), {});
+	r.out = console_of(r.out);
+	return r;
+}
+
+local_zone::local_zone(const std::string &zone) : had(std::getenv("TZ") != nullptr)
+{
+	if (had)
+		old = std::getenv("TZ");
+	setenv("TZ", zone.c_str(), 1);
+	tzset();
+}
+
+local_zone::~local_zone()
+{
+	if (had)
+		setenv("TZ", old.c_str(), 1);
+	else
+		unsetenv("TZ");
+	tzset();
+}
+
+const char *const zones[4] = {"UTC", "America/New_York", "EST5EDT", "NVT-5:30"};
+
+std::string zone_untestable(const std::string &zone)
+{
+	if (windows_bin() && zone.find('/') != std::string::npos)
+		return "the Windows C runtime reads TZ in its own form only (EST5EDT, NVT-5:30), and " + zone +
+		       " as a zone \"Am\" at UTC with US summer time";
+	return "";
+}
+
 result run_native(node &n, const std::vector<std::string> &args, const std::string &path_env)
 {
-	return run_one(n, command(args, path_env, {}, true), {});
+	std::vector<std::string> head = native_runner();
+	head.push_back(NORVANE_BIN);
+	return run_one(n, command(head, args, path_env, {}), {});
 }
 
 std::vector<result> run_together(node &n, const std::vector<std::vector<std::string>> &runs,
@@ -334,7 +457,7 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 	fs::create_directories(con);
 	std::vector<pid_t> pids;
 	for (std::size_t i = 0; i < runs.size(); i++) {
-		command c(runs[i], path_env, {});
+		command c(under_test(test_bin()), runs[i], path_env, {});
 		std::string out = con + "/" + std::to_string(i);
 		pid_t pid = fork();
 		if (pid == 0) {

@@ -1,6 +1,7 @@
 // End-to-end harness: a fresh node directory per case, the real binary run in it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -69,6 +70,36 @@ struct result {
 result run_norvane(node &n, const std::vector<std::string> &args, const std::string &path_env = "",
 		   const std::map<std::string, std::string> &env = {}, bool keep_inputs = false,
 		   const std::function<void()> &in_child = {});
+
+// Why the clock of a run cannot be set here, or "" when it can. run_at sets
+// it with libfaketime (LD_PRELOAD), which reaches a program that the dynamic
+// loader starts: DOSBox, Wine, and the native program's dynamically linked
+// twin in place of the static one; no static program or runner.
+std::string clock_unsettable();
+// As run_norvane on the node's inputs as they stand, with the run's clock at
+// `secs` past 1970 UTC, standing still. Under DOSBox, which hangs on a clock
+// that stands still, it runs on from `secs` at DOSBox's start.
+result run_at(node &n, std::int64_t secs, const std::vector<std::string> &args,
+	      std::map<std::string, std::string> env);
+
+// TZ for the test's own process while it lives, then put back as it was.
+class local_zone {
+	std::string old;
+	bool had;
+
+public:
+	explicit local_zone(const std::string &zone);
+	~local_zone();
+	local_zone(const local_zone &) = delete;
+	local_zone &operator=(const local_zone &) = delete;
+};
+
+// The zones the tests of the clock run in: UTC, one with an offset and
+// summer time by its name and in the form a Windows C runtime reads, and
+// one with an offset of half an hour and no summer time.
+extern const char *const zones[4];
+// Why `zone` cannot be tested on this build, or "".
+std::string zone_untestable(const std::string &zone);
 
 // The native build beside the tests, run directly on the node's files as
 // they stand: what the binary under test is compared with.

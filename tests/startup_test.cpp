@@ -65,27 +65,22 @@ TEST(Startup, EnvironmentVariablesAreFoundByTheirWholeName)
 	}
 }
 
-// The clock's text for a second as the log shows it, in UTC: the tests run
-// every build with TZ=UTC.
+// The clock's text for a second as the log shows it, in the local time of
+// the zone that TZ names in this process.
 std::string clock_text(std::time_t t)
 {
 	std::tm tm{};
-	gmtime_r(&t, &tm);
+	localtime_r(&t, &tm);
 	char buf[32];
 	std::strftime(buf, sizeof buf, "%a %b %d %H:%M:%S %Y", &tm);
 	return buf;
 }
 
-// The log's time text is the run's own start: date, weekday and time as
-// the clock had them, not only text of the right shape.
-TEST(Startup, TheLogIsStampedWithTheClock)
+// The run's log: its one record stamped with a second from `before` to
+// `after`, with a second or two of slack: DOSBox sets its clock from the
+// host's as it starts.
+void stamped_between(const node &n, const result &r, std::time_t before, std::time_t after)
 {
-	node n;
-	n.write_inputs();
-	n.remove("DOOR.SYS");
-	std::time_t before = std::time(nullptr);
-	result r = run_norvane(n, {"5", "out/"}, "", {}, true);
-	std::time_t after = std::time(nullptr);
 	ASSERT_EQ(r.code, 255);
 	std::string log = n.get("NORVANE.LOG");
 	const std::string rest = "\r\nCannot find DOOR.SYS in current directory\r\n";
@@ -93,12 +88,31 @@ TEST(Startup, TheLogIsStampedWithTheClock)
 	ASSERT_EQ(log.substr(0, 2), "\r\n");
 	ASSERT_EQ(log.substr(log.size() - rest.size()), rest);
 	std::string stamp = log.substr(2, log.size() - 2 - rest.size());
-	// A second or two of slack: DOSBox sets its clock from the host's as it starts.
 	std::set<std::string> texts;
 	for (std::time_t t = before - 2; t <= after + 2; t++)
 		texts.insert(clock_text(t));
 	EXPECT_EQ(texts.count(stamp), 1u) << stamp << " is not between " << clock_text(before) << " and "
 					  << clock_text(after);
+}
+
+// The log's time text is the run's own start: date, weekday and time as
+// the clock had them in the zone's local time, not only text of the right
+// shape. DOS knows no zone: DOSBox sets DOS's clock to the host's local time.
+TEST(Startup, TheLogIsStampedWithTheClock)
+{
+	for (const char *zone : zones) {
+		SCOPED_TRACE(zone);
+		if (!zone_untestable(zone).empty())
+			continue;
+		local_zone z(zone);
+		node n;
+		n.write_inputs();
+		n.remove("DOOR.SYS");
+		std::time_t before = std::time(nullptr);
+		result r = run_norvane(n, {"5", "out/"}, "", {{"TZ", zone}}, true);
+		std::time_t after = std::time(nullptr);
+		stamped_between(n, r, before, after);
+	}
 }
 
 // NORVANE.COM asks DOS for its version first and says which it needs,

@@ -7,7 +7,7 @@
 #include "driver/run.h"
 #include "platform/platform.h"
 
-std::int32_t t;
+std::int64_t t;
 int status;
 bool log_lost;
 

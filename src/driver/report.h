@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-extern std::int32_t t;	// start of the run; every log record carries its text
+extern std::int64_t t;	// start of the run; every log record carries its text
 extern int status;	// the exit code the run is about to end with
 
 // What end_run throws in a build with exceptions: the in-process harnesses

@@ -4,6 +4,8 @@
 // ignores case; there are no file modes.
 #include "platform/shared.h"
 
+#include "platform/dos/calendar.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -303,34 +305,28 @@ void clear_screen()
 	asm volatile("int $0x10" : : "a"(0x0200u), "b"(page), "d"(0u) : "cc");
 }
 
-// The clock's seconds count DOS's local time as if it were UTC (dosrt.c).
-std::tm local_tm(std::int32_t t)
+// The date (2Ah) on both sides of the time (2Ch), taken again when
+// midnight passed between them.
+std::int64_t clock_now()
 {
-	static const unsigned char mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-	std::tm tm{};
-	auto s = static_cast<std::uint32_t>(t < 0 ? 0 : t);
-	std::uint32_t days = s / 86400, secs = s % 86400;
-	tm.tm_hour = static_cast<int>(secs / 3600);
-	tm.tm_min = static_cast<int>(secs / 60 % 60);
-	tm.tm_sec = static_cast<int>(secs % 60);
-	tm.tm_wday = static_cast<int>((days + 4) % 7);
-	auto leap_year = [](int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); };
-	int year = 1970;
-	for (std::uint32_t n; days >= (n = leap_year(year) ? 366 : 365); year++)
-		days -= n;
-	bool leap = leap_year(year);
-	tm.tm_yday = static_cast<int>(days);
-	int mon = 0;
-	for (; mon < 11; mon++) {
-		std::uint32_t n = mdays[mon] + (mon == 1 && leap ? 1 : 0);
-		if (days < n)
-			break;
-		days -= n;
-	}
-	tm.tm_mon = mon;
-	tm.tm_mday = static_cast<int>(days) + 1;
-	tm.tm_year = year - 1900;
-	return tm;
+	regs date, time, again;
+	do {
+		date = {};
+		date.ax = 0x2a00;
+		dos(date);
+		time = {};
+		time.ax = 0x2c00;
+		dos(time);
+		again = {};
+		again.ax = 0x2a00;
+		dos(again);
+	} while (date.cx != again.cx || date.dx != again.dx);
+	return dos_seconds(date.cx, date.dx >> 8, date.dx & 0xff, time.cx >> 8, time.cx & 0xff, time.dx >> 8);
+}
+
+std::tm local_tm(std::int64_t t)
+{
+	return dos_tm(t);
 }
 
 // dosrt.c decides it as it splits the command tail, before main.

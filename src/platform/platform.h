@@ -110,8 +110,10 @@ bool command_line_cut();
 [[noreturn]] void exit_process(int code);
 
 // Start time of the run and its log text, "Tue Dec 22 04:35:49 2026\n".
-std::int32_t clock_now();
-std::string time_text(std::int32_t t);
+// Seconds from 1970 in 64 bits: 32 run out in 2038 (signed) and 2106.
+// Each side reads the clock.
+std::int64_t clock_now();
+std::string time_text(std::int64_t t);
 // `t` as the local date and time of day that a BBS's files carry.
 struct wall_clock {
 	int year;	// 2026
@@ -120,7 +122,7 @@ struct wall_clock {
 	int hour;	// 0 to 23
 	int minute;
 };
-wall_clock local_clock(std::int32_t t);
+wall_clock local_clock(std::int64_t t);
 
 const char *env_path();
 // NORVANE_DROPCASE, or null when it is not set.

@@ -220,7 +220,15 @@ void clear_screen()
 		std::fputs("\033[2J\033[H", stdout);
 }
 
-std::tm local_tm(std::int32_t t)
+// A 32-bit time_t ends in 2038: 32-bit targets build with _TIME_BITS=64.
+static_assert(sizeof(std::time_t) >= 8, "the clock needs a 64-bit time_t");
+
+std::int64_t clock_now()
+{
+	return std::time(nullptr);
+}
+
+std::tm local_tm(std::int64_t t)
 {
 	std::time_t tt = t;
 	std::tm tm{};

@@ -243,12 +243,7 @@ void con_write(const std::string &text)
 	std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-std::int32_t clock_now()
-{
-	return static_cast<std::int32_t>(std::time(nullptr));
-}
-
-std::string time_text(std::int32_t t)
+std::string time_text(std::int64_t t)
 {
 	static const char days[][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 	static const char months[][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -260,7 +255,7 @@ std::string time_text(std::int32_t t)
 	return buf;
 }
 
-wall_clock local_clock(std::int32_t t)
+wall_clock local_clock(std::int64_t t)
 {
 	std::tm tm = local_tm(t);
 	return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};

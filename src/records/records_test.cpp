@@ -343,7 +343,7 @@ TEST(UserDat, FilledFromDoorSysAndTheStartTime)
 	tm.tm_hour = 14;
 	tm.tm_min = 35;
 	tm.tm_sec = 59;
-	const auto start = static_cast<std::int32_t>(timegm(&tm));
+	const std::int64_t start = timegm(&tm);
 	struct {
 		const char *name;
 		std::map<std::size_t, std::string> lines;	// DOOR.SYS lines changed, from 1

@@ -79,7 +79,7 @@ void read_udat(text_in &f)
 	close_in(f);
 }
 
-void udat_from_dsys(std::int32_t start, std::string_view door)
+void udat_from_dsys(std::int64_t start, std::string_view door)
 {
 	USR_REC &u = user_dat;
 	const DSYS_REC &d = door_sys;

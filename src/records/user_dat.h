@@ -38,7 +38,7 @@ void read_udat(text_in &udat);
 // For a BBS that writes DOOR.SYS alone: the members that the checks and the
 // writers read, from door_sys (read first), the door number's digits and
 // the run's start time. The others stay empty.
-void udat_from_dsys(std::int32_t start, std::string_view door);
+void udat_from_dsys(std::int64_t start, std::string_view door);
 
 // NORVANE_DOOR as a door number: blanks dropped, what is left one to three
 // digits, or nothing for no door number. False for anything else.

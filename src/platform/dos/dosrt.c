@@ -1,5 +1,5 @@
 /* The C runtime's DOS side: the program's start after start.S, the console
-   stream, the environment, the clock and the process's end. DOS build only. */
+   stream, the environment and the process's end. DOS build only. */
 #include <errno.h>
 #include <stdarg.h>
 #include <stddef.h>
@@ -7,7 +7,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 typedef void (*sink_fn)(void *ctx, char c);
 int vformat(sink_fn put, void *ctx, const char *fmt, va_list ap);
@@ -158,43 +157,6 @@ char *getenv(const char *name)
 		off++;
 	}
 	return 0;
-}
-
-/* The clock: DOS keeps local time, taken here as seconds from 1970 as if it
-   were UTC; the platform layer's local_tm turns them back. */
-static void dos_date(unsigned *year, unsigned *md)
-{
-	unsigned ax = 0x2a00, cx, dx;
-	__asm__ volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx) : : "cc");
-	*year = cx & 0xffff;
-	*md = dx & 0xffff;
-}
-
-time_t time(time_t *out)
-{
-	static const unsigned short before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-	unsigned year, md, year2, md2, cx, dx, ax, month, day;
-	long days;
-	time_t t;
-	do {
-		dos_date(&year, &md);
-		ax = 0x2c00;
-		__asm__ volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx) : : "cc");
-		dos_date(&year2, &md2);
-	} while (year != year2 || md != md2);	/* midnight passed between the calls */
-	month = (md >> 8) & 0xff;
-	day = md & 0xff;
-	if (month < 1 || month > 12)
-		month = 1;
-	days = 365L * (long)(year - 1970) + (long)((year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400) - 477 +
-	       before[month - 1] + (long)day - 1;
-	if (month > 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
-		days++;
-	t = (time_t)(days * 86400L + (long)((cx >> 8) & 0xff) * 3600L + (long)(cx & 0xff) * 60L +
-		     (long)((dx >> 8) & 0xff));
-	if (out)
-		*out = t;
-	return t;
 }
 
 /* The command tail at PSP:80h (its length, then at most 126 characters and a
