@@ -116,9 +116,8 @@ struct linux_bbs {
 	// The tools, with the build under test as norvane or without one.
 	std::string path(bool with_norvane = true) const
 	{
-		std::string norvane = home.path("tools/norvane");
 		if (with_norvane && !home.has("tools/norvane"))
-			fs::create_symlink(test_bin(), norvane);
+			put_norvane(home.path("tools"));
 		if (!with_norvane && home.has("tools/norvane"))
 			home.remove("tools/norvane");
 		return home.path("tools");

@@ -5,9 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+
+#include "e2e.h"
+
+// The program under test as norvane in `dir`, for a script that finds it
+// on its PATH: the one place a script test puts it there.
+inline void put_norvane(const std::string &dir)
+{
+	std::filesystem::create_symlink(test_bin(), dir + "/norvane");
+}
 
 inline std::string replaced(std::string s, const std::string &from, const std::string &to)
 {
