@@ -470,10 +470,11 @@ TEST(DoorsysScript, GivesEachNodeItsOwnFilesAtOnce)
 	const std::string enigma = "enigma/d_live_three_words/node1/DOOR.SYS", wwiv = "wwiv5/d_live_telnet/door.sys";
 	b.seat(1, enigma, lines_of(enigma));
 	b.seat(2, wwiv, lines_of(wwiv));
+	// Ten seconds at most, for a loaded machine.
 	b.put_program("doors/chess/both", "#!/bin/sh\nn=0\n"
 					  "while [ ! -f node1/door.sys ] || [ ! -f node2/door.sys ]; do\n"
-					  "\tn=$((n + 1))\n\t[ $n -lt 200000 ] || { echo alone; exit 1; }\ndone\n"
-					  "echo \"chess opened on $1\"\n");
+					  "\tn=$((n + 1))\n\t[ $n -lt 1000 ] || { echo alone; exit 1; }\n\t" +
+					  tool("sleep") + " 0.01\ndone\necho \"chess opened on $1\"\n");
 	std::string script = b.script({{"RUN", "./both"}});
 	shell("(" + b.command("1 7 " + b.drop(1), script) + " >" + b.home.path("seen1") + " 2>&1 & " +
 	      b.command("2 7 " + b.drop(2) + "/door.sys", script) + " >" + b.home.path("seen2") + " 2>&1 & wait)");
