@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char *const setup_failed = "Door setup failed: the sysop will find why in console.log.\n";
+const char *const usage = "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory "
+			  "(doorsys.sh 3 7 drop/node3).\n";
 
 // The caller as the BBS wrote DOOR.SYS: line n is lines[n - 1].
 using lines = std::vector<std::string>;
@@ -418,13 +420,13 @@ TEST(DoorsysScript, OpensNoDoorOnABadSetting)
 		const char *args;		// after the script's name; "" for node 3, door 7 and drop/node3
 		const char *says;
 		const char *console;		// console.log as it ends; nullptr for none
+		const char *path = nullptr;	// as in start
 	} cases[] = {
-		{"no DOOR.SYS argument", nullptr, nullptr, "3 7",
-		 "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory (doorsys.sh "
-		 "3 7 drop/node3).\n",
-		 nullptr},
+		{"no DOOR.SYS argument", nullptr, nullptr, "3 7", usage, nullptr},
+		{"no DOOR.SYS argument, and an empty PATH", nullptr, nullptr, "3 7", usage, nullptr, "PATH="},
 		{"FORMAT 8", "FORMAT", "8", "", setup_failed, "Door setup failed: FORMAT=8 is no format - use 0 to 7\n"},
-		{"NORVANE not there", "NORVANE", "@/nowhere", "", setup_failed, "Door setup failed: NORVANE=@/nowhere is no directory\n"},
+		{"NORVANE not there", "NORVANE", "@/nowhere", "", setup_failed,
+		 "Door setup failed: NORVANE=@/nowhere is no directory\n"},
 		{"DOOR not there", "DOOR", "@/doors/none", "", setup_failed, nullptr},
 		{"the drop directory not there", nullptr, nullptr, "3 7 @/drop/node4", setup_failed,
 		 "\nDoor setup failed: cannot change to @/drop/node4\n"},
@@ -435,11 +437,14 @@ TEST(DoorsysScript, OpensNoDoorOnABadSetting)
 		b.seat(3, enigma_a, lines_of(enigma_a));
 		// The sysop's own DOOR.SYS where the BBS starts the script.
 		b.home.put("bbs/DOOR.SYS", crlf(base_dsys()));
+		// With an empty PATH from the BBS, the pause is found in NORVANE, first on
+		// the script's own.
+		b.put_program("norvane/sleep", b.home.get("bin/sleep"));
 		std::map<std::string, std::string> set;
 		if (c.setting)
 			set[c.setting] = replaced(c.value, "@", b.home.dir);
 		std::string args = *c.args ? replaced(c.args, "@", b.home.dir) : "3 7 " + b.drop(3);
-		outcome o = b.open(args, b.script(set));
+		outcome o = b.open(args, b.script(set), {"bbs", c.path, ""});
 		EXPECT_EQ(o.out, c.says);
 		EXPECT_EQ(o.code, 255);
 		EXPECT_EQ(b.slept(), "5\n");

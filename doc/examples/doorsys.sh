@@ -39,15 +39,15 @@ fail() {
 	exit 255
 }
 
+# A BBS may give an empty PATH, or none (ENiGMA½'s env: replaces the whole
+# environment).
+PATH=$NORVANE:${PATH:-/usr/local/bin:/usr/bin:/bin}
+export PATH
 if [ -z "$1" ] || [ -z "$2" ] || [ -z "$3" ]; then
 	tell "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory (doorsys.sh 3 7 drop/node3)."
 	exit 255
 fi
 number=$2
-# A BBS may give an empty PATH, or none (ENiGMA½'s env: replaces the whole
-# environment).
-PATH=$NORVANE:${PATH:-/usr/local/bin:/usr/bin:/bin}
-export PATH
 OUT=${DOOR%/}/node$1/
 # The door's own directory is never made here: a DOOR set wrong opens nothing.
 if [ ! -d "$DOOR" ] || ! mkdir -p "$OUT" 2>/dev/null; then
