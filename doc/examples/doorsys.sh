@@ -109,8 +109,8 @@ code=255
 if [ ! -e "$OUT$FILE" ]; then
 	norvane $FORMAT "$OUT" $OPTIONS >>"${OUT}console.log" 2>&1
 	code=$?
-	# Only the format's own code with its drop file opens the door: a code
-	# of 0 to 7 without them came from no norvane.
+	# Only the format's own code, with its drop file there, opens the door:
+	# any other code of 0 to 7 came from no norvane.
 	[ $code -gt 7 ] || { [ $code -eq $FORMAT ] && [ -f "$OUT$FILE" ]; } || code=255
 fi
 case $code in
