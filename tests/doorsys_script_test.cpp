@@ -1,12 +1,14 @@
 // The example door script for a BBS that writes DOOR.SYS alone, doorsys.sh,
-// run as such a BBS runs it: from the script's own directory, with the node,
-// the door number and the DOOR.SYS directory as its arguments, on a PATH of
-// its own that holds only the tools it calls and the native build. The
-// callers are the packages' own DOOR.SYS files in tests/bbs/.
+// run as such a BBS runs it: copied into the door's directory and started by
+// its full path from another directory, with the node, the door number and
+// the DOOR.SYS directory (or that file) as its arguments, in an environment
+// of its own whose PATH holds only the tools it calls. The callers are the
+// packages' own DOOR.SYS files in tests/bbs/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "e2e.h"
 #include "scripts.h"
@@ -15,17 +17,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char *const shipped_words = "LOCK ASWAP SLIMIT 20 TLIMIT 60";
 const char *const setup_failed = "Door setup failed: the sysop will find why in console.log.\n";
+const char *const usage = "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory "
+			  "(doorsys.sh 3 7 drop/node3).\n";
 
 // The caller as the BBS wrote DOOR.SYS: line n is lines[n - 1].
 using lines = std::vector<std::string>;
 
 const std::string bbs = NORVANE_SOURCE "/tests/bbs/";
-// ENiGMA½'s callers: John Doe (NightOwl) on node 3, and the sysop, Pat
-// Sysop (pat), on node 1; both with ENiGMA½'s fixed 256 minutes.
+// ENiGMA½'s callers: John Doe (NightOwl) on node 3, both with ENiGMA½'s
+// fixed 256 minutes.
 const std::string enigma_a = "enigma/a_remote/node3/DOOR.SYS";
-const std::string enigma_b = "enigma/b_sysop/node1/DOOR.SYS";
+
+// Every package's callers, as each package wrote them.
+const char *const samples[] = {
+	"enigma/a_remote/node3/DOOR.SYS",
+	"enigma/b_sysop/node1/DOOR.SYS",
+	"enigma/d_live_three_words/node1/DOOR.SYS",
+	"maximus_ng/a_remote_fd7/node03/Door.Sys",
+	"maximus_ng/b_local/node01/Door.Sys",
+	"mystic110/a_remote_unix/DOOR.SYS",
+	"mystic110/b_local_dos/DOOR.SYS",
+	"synchronet/a_gap_31line/DOOR.SYS",
+	"synchronet/a_remote_dos/DOOR.SYS",
+	"synchronet/b_local_sysop/DOOR.SYS",
+	"vision3/a_native_workdir/DOOR.SYS",
+	"vision3/b_sysop_dos_temp1/DOOR.SYS",
+	"wwiv5/a_remote_telnet/door.sys",
+	"wwiv5/b_local_wfc/door.sys",
+	"wwiv5/d_live_telnet/door.sys",
+};
 
 lines lines_of(const std::string &sample)
 {
@@ -60,27 +81,43 @@ std::string tool(const std::string &name)
 	return name;
 }
 
-// A Linux BBS below one directory, laid out as doorsys.sh's comments have it:
-// bin/, the script's whole PATH; norvane/ with NORVANE.CFG and the lists; the
-// door in doors/chess/; and the BBS's DOOR.SYS for node k in drop/nodek/.
+// The value of OPTIONS for these option words.
+std::string words(const std::string &w)
+{
+	return "\"" + w + "\"";
+}
+
+// How the BBS starts the script: in which directory below the test's own,
+// with which PATH (nullptr: the test's tools; "": none at all), and through
+// which shell's -c ("": by exec, as Synchronet and ENiGMA½ do).
+struct start {
+	std::string from = "bbs";
+	const char *path = nullptr;
+	std::string via;
+};
+
+// A Linux BBS below one directory: bin/, the tools the script calls;
+// norvane/, the script's NORVANE, with the program, NORVANE.CFG and door 7's
+// LOCK list (the shipped words name LOCK); the door in doors/chess/, where
+// the script is copied; the BBS's own directory bbs/; and the DOOR.SYS of
+// node k in drop/nodek/.
 struct doorsys_bbs {
 	node home;
 
 	doorsys_bbs()
 	{
 		home.mkdir("bin");
-		for (const char *t : {"sh", "mkdir", "rm"})
+		for (const char *t : {"mkdir", "rm"})
 			fs::create_symlink(tool(t), home.path("bin/") + t);
-		put_norvane(home.path("bin/norvane"));
 		// The pause is written down, not waited for.
 		put_program("bin/sleep", "#!/bin/sh\necho \"$*\" >>" + home.path("slept") + "\n");
 		home.mkdir("norvane");
+		put_norvane(home.path("norvane/norvane"));
 		home.put("norvane/NORVANE.CFG", crlf(base_cfg()));
-		// The door names its caller from line 10 of the drop file it is
-		// given, with nothing but the shell's own commands.
+		home.put("norvane/LOCKDOOR.7", "SOMEONE ELSE\r\n");
 		home.mkdir("doors/chess");
-		put_program("doors/chess/chess", "#!/bin/sh\nn=0\nwhile IFS= read -r l; do\n\tn=$((n + 1))\n"
-						  "\t[ $n -eq 10 ] && echo \"chess opened for ${l%?}\"\ndone <\"$1\"\nexit 0\n");
+		put_program("doors/chess/chess", "#!/bin/sh\necho \"chess opened on $1\"\n");
+		home.mkdir("bbs");
 	}
 	void put_program(const std::string &name, const std::string &text) const
 	{
@@ -100,24 +137,53 @@ struct doorsys_bbs {
 		home.put("drop/node" + std::to_string(k) + "/" + name, bytes);
 		return name;
 	}
-	std::string script(const char *words = nullptr) const
+	// doorsys.sh with its NORVANE and DOOR set for this machine and the
+	// settings in `set` changed, each line as a sysop edits it. Each setting
+	// is made once, at the top: there the sysop finds them all.
+	std::string script(const std::map<std::string, std::string> &set = {}) const
 	{
 		std::string s = read_file(NORVANE_SOURCE "/doc/examples/doorsys.sh");
-		if (words)
-			s = edited(s, shipped_words, words);
-		s = edited(s, "NORVANE=/bbs/norvane", "NORVANE=" + home.path("norvane"));
-		return edited(s, "DOOR=/bbs/doors/chess", "DOOR=" + home.path("doors/chess"));
+		std::map<std::string, std::string> all = set;
+		all.emplace("NORVANE", home.path("norvane"));
+		all.emplace("DOOR", home.path("doors/chess"));
+		const std::size_t body = s.find("\ntell() {\n");
+		for (const char *name : {"NORVANE", "DOOR", "FORMAT", "OPTIONS", "RUN", "PAUSE"}) {
+			std::size_t at = s.find("\n" + std::string(name) + "=");
+			EXPECT_LT(at, body) << name;
+			EXPECT_EQ(s.find("\n" + std::string(name) + "=", body), std::string::npos) << name;
+		}
+		for (const auto &[name, value] : all) {
+			std::size_t at = s.find("\n" + name + "=");
+			if (at == std::string::npos)
+				continue;
+			std::size_t end = s.find('\n', at + 1);
+			s.replace(at + 1, end - at - 1, name + "=" + value);
+		}
+		return s;
 	}
-	// The script started by the BBS in the script's directory with these
-	// arguments; the caller sees its standard output and error alike.
-	outcome open(const std::string &args, const std::string &script) const
+	std::string command(const std::string &args, const std::string &script, const start &how = {}) const
 	{
-		home.put("doorsys.sh", script);
-		return shell("cd " + home.dir + " && env -i PATH=" + home.path("bin") + " sh doorsys.sh " + args + " 2>&1");
+		put_program("doors/chess/doorsys.sh", script);
+		std::string path = how.path ? how.path : "PATH=" + home.path("bin");
+		std::string run = home.path("doors/chess/doorsys.sh") + " " + args;
+		if (!how.via.empty())
+			run = how.via + " '" + run + "'";
+		return "cd " + home.path(how.from) + " && env -i " + path + " TZ=UTC " + run;
+	}
+	// The script started by the BBS with these arguments; the caller sees
+	// its standard output and error alike.
+	outcome open(const std::string &args, const std::string &script, const start &how = {}) const
+	{
+		return shell(command(args, script, how) + " 2>&1");
 	}
 	std::string out(int k) const { return "doors/chess/node" + std::to_string(k); }
 	std::string console(int k) const { return home.get(out(k) + "/console.log"); }
 	std::string slept() const { return home.get("slept"); }
+	// What the door says it was started on.
+	std::string opened(int k, const std::string &file) const
+	{
+		return "chess opened on " + home.path(out(k)) + "/" + file + "\n";
+	}
 };
 
 bool not_native()
@@ -126,43 +192,70 @@ bool not_native()
 }
 const char *const not_native_reason = "doorsys.sh is for Linux BBSes";
 
-// One caller per exit-code branch, on node 3 with door number 7. The
-// refusals the shipped words cannot give come from other words.
+// One caller per branch, on node 3 with door number 7. The refusals the
+// shipped words cannot give come from other words.
 struct row {
 	const char *name;
 	void (*setup)(lines &, const doorsys_bbs &);
 	const char *sample;	// in place of enigma_a, if set
-	const char *says;	// the script's own line for this outcome
+	const char *says;	// the script's own line for this outcome; "" for the door's
 	const char *words;	// in place of the shipped option words, if set
 	const char *door;	// the door number the BBS passes
-	int code;		// norvane's exit code
+	int code;		// norvane's exit code; -1 when the script runs none
+	const char *why;	// console.log's line for a script that runs none, before " in NORVANE"
 };
 
 const row rows[] = {
-	{"admitted, shown by alias", [](lines &, const doorsys_bbs &) {}, nullptr, "chess opened for NightOwl", nullptr,
-	 "7", 5},
+	{"admitted, shown by alias", [](lines &, const doorsys_bbs &) {}, nullptr, "", nullptr, "7", 5, nullptr},
 	{"Maximus NG's 31 lines have no alias", [](lines &, const doorsys_bbs &) {},
 	 "maximus_ng/a_remote_fd7/node03/Door.Sys", "This door shows callers by their alias: please set one first.",
-	 nullptr, "7", 40},
+	 nullptr, "7", 40, nullptr},
 	{"level too low", [](lines &l, const doorsys_bbs &) { l[14] = "10"; }, nullptr,
-	 "Your security level does not allow this door.", nullptr, "7", 50},
+	 "Your security level does not allow this door.", nullptr, "7", 50, nullptr},
 	{"level not the one", [](lines &, const doorsys_bbs &) {}, nullptr,
-	 "Your security level does not allow this door.", "RESTRICT 10", "7", 60},
+	 "Your security level does not allow this door.", "RESTRICT 10", "7", 60, nullptr},
 	{"other conference", [](lines &, const doorsys_bbs &) {}, nullptr,
-	 "This door cannot be opened from this conference.", "CONFS 9", "7", 70},
+	 "This door cannot be opened from this conference.", "CONFS 9", "7", 70, nullptr},
 	{"other node", [](lines &, const doorsys_bbs &) {}, nullptr, "This door cannot be opened from this node.",
-	 "NODES 9", "7", 80},
+	 "NODES 9", "7", 80, nullptr},
 	{"on door 7's LOCK list", [](lines &, const doorsys_bbs &b) { b.home.put("norvane/LOCKDOOR.7", "JOHN\r\n"); },
-	 nullptr, "Sorry, this door is closed to you.", nullptr, "7", 90},
+	 nullptr, "Sorry, this door is closed to you.", nullptr, "7", 90, nullptr},
+	{"on door 7's LOCK list in lower case, locked in lower case",
+	 [](lines &, const doorsys_bbs &b) {
+		 b.home.remove("norvane/LOCKDOOR.7");
+		 b.home.put("norvane/lockdoor.7", "john doe\r\n");
+	 },
+	 nullptr, "Sorry, this door is closed to you.", "lock ASWAP", "7", 90, nullptr},
 	{"on door 7's LOCK list, opening door 8",
-	 [](lines &, const doorsys_bbs &b) { b.home.put("norvane/LOCKDOOR.7", "JOHN\r\n"); }, nullptr,
-	 "chess opened for NightOwl", nullptr, "8", 5},
+	 [](lines &, const doorsys_bbs &b) {
+		 b.home.put("norvane/LOCKDOOR.7", "JOHN\r\n");
+		 b.home.put("norvane/LOCKDOOR.8", "MARY\r\n");
+	 },
+	 nullptr, "", nullptr, "8", 5, nullptr},
 	{"not on door 7's OPEN list",
 	 [](lines &, const doorsys_bbs &b) { b.home.put("norvane/OPENDOOR.7", "SOMEONE\r\n"); }, nullptr,
-	 "Sorry, this door is closed to you.", "OPEN", "7", 100},
-	{"a door number that is none", [](lines &, const doorsys_bbs &) {}, nullptr, setup_failed, nullptr, "7x", 255},
+	 "Sorry, this door is closed to you.", "OPEN", "7", 100, nullptr},
+	{"LOCK named and no LOCKDOOR.7", [](lines &, const doorsys_bbs &b) { b.home.remove("norvane/LOCKDOOR.7"); },
+	 nullptr, setup_failed, nullptr, "7", -1, "LOCK needs LOCKDOOR.7"},
+	{"lock named, LOCKDOOR.7 beside the door and beside DOOR.SYS, none in NORVANE",
+	 [](lines &, const doorsys_bbs &b) {
+		 b.home.remove("norvane/LOCKDOOR.7");
+		 b.home.put("doors/chess/LOCKDOOR.7", "JOHN\r\n");
+		 b.home.mkdir("drop/node3");
+		 b.home.put("drop/node3/LOCKDOOR.7", "JOHN\r\n");
+	 },
+	 nullptr, setup_failed, "lock ASWAP", "7", -1, "LOCK needs LOCKDOOR.7"},
+	{"LOCK named and a directory LOCKDOOR.7", [](lines &, const doorsys_bbs &b) {
+		 b.home.remove("norvane/LOCKDOOR.7");
+		 b.home.mkdir("norvane/LOCKDOOR.7");
+	 },
+	 nullptr, setup_failed, nullptr, "7", -1, "LOCK needs LOCKDOOR.7"},
+	{"OPEN named and no OPENDOOR.7", [](lines &, const doorsys_bbs &) {}, nullptr, setup_failed, "ASWAP Open", "7",
+	 -1, "OPEN needs OPENDOOR.7"},
+	{"a door number that is none", [](lines &, const doorsys_bbs &) {}, nullptr, setup_failed, "ASWAP", "7x", 255,
+	 nullptr},
 	{"no NORVANE.CFG", [](lines &, const doorsys_bbs &b) { b.home.remove("norvane/NORVANE.CFG"); }, nullptr,
-	 setup_failed, nullptr, "7", 255},
+	 setup_failed, nullptr, "7", 255, nullptr},
 };
 
 TEST(DoorsysScript, BranchesOnTheExitCode)
@@ -177,68 +270,242 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 		r.setup(caller, b);
 		std::string name = b.seat(3, sample, caller);
 		std::string bytes = b.home.get("drop/node3/" + name);
-		outcome o = b.open("3 " + std::string(r.door) + " " + b.drop(3), b.script(r.words));
-		std::string says = r.says;
+		std::map<std::string, std::string> set;
+		if (r.words)
+			set["OPTIONS"] = words(r.words);
+		outcome o = b.open("3 " + std::string(r.door) + " " + b.drop(3), b.script(set));
+		bool in = r.code >= 0 && r.code < 8;
+		std::string says = *r.says ? r.says : b.opened(3, "door.sys");
 		EXPECT_EQ(o.out, says.back() == '\n' ? says : says + "\n");
-		EXPECT_EQ(o.code, r.code < 8 ? 0 : r.code);
+		EXPECT_EQ(o.code, in ? 0 : r.code < 0 ? 255 : r.code);
 		// A turned-away caller has time to read why; an admitted one waits for nothing.
-		EXPECT_EQ(b.slept(), r.code < 8 ? "" : "5\n");
+		EXPECT_EQ(b.slept(), in ? "" : "5\n");
 		std::string log = b.console(3);
-		if (std::string(r.door) == "7x")
+		if (r.why) {
+			EXPECT_EQ(log, "Door setup failed: " + std::string(r.why) + " in " + b.home.path("norvane") + "\n");
+		} else if (std::string(r.door) == "7x") {
 			EXPECT_NE(log.find("NORVANE_DOOR=7x is no door number - use 1 to 3 digits\n"), std::string::npos)
 				<< log;
-		else
+		} else {
 			EXPECT_EQ(log.rfind("Norvane - version 2.01\n", 0), 0u) << log;
+		}
 		if (r.code == 90) {
 			EXPECT_NE(log.find("\nReading the caller from DOOR.SYS alone (NORVANE_INPUT)\n"), std::string::npos)
 				<< log;
-			// Norvane ran in the DOOR.SYS directory, and logged there.
-			EXPECT_NE(b.home.get("drop/node3/NORVANE.LOG").find("LOCK Processed - John Doe barred access"),
+			EXPECT_NE(b.home.get(b.out(3) + "/NORVANE.LOG").find("LOCK Processed - John Doe barred access"),
 				  std::string::npos);
 		}
-		if (r.code < 8)
+		// Norvane logs in the door's node directory, never in the BBS's,
+		// which Mystic and WWIV 5 empty.
+		std::vector<std::string> kept{"NORVANE.LOG", "console.log"};
+		if (in)
+			kept.push_back("door.sys");
+		if (r.code < 0)
+			kept = {"console.log"};
+		EXPECT_EQ(b.home.list(b.out(3)), kept);
+		if (in) {
 			EXPECT_EQ(b.home.get(b.out(3) + "/door.sys"), admitted(caller, b.home.get(b.out(3) + "/door.sys")));
-		else
-			EXPECT_EQ(b.home.list(b.out(3)), std::vector<std::string>{"console.log"});
+		}
+		EXPECT_FALSE(b.home.has("drop/node3/NORVANE.LOG"));
 		// The BBS's own files are only read.
 		EXPECT_EQ(b.home.get("drop/node3/" + name), bytes);
 	}
 }
 
-// Two nodes on one door: ENiGMA½'s sysop on node 1, by the directory, and a
-// WWIV 5 caller on node 2, by door.sys itself, as WWIV's %R names it.
-TEST(DoorsysScript, GivesEachNodeItsOwnDropFile)
+// FORMAT alone changed serves every format to every package's caller: the
+// door gets the file Norvane writes when run by hand on the same DOOR.SYS
+// with the same words (run before the script and after it, so a minute
+// that turns in between changes nothing), and a caller with no alias line
+// under ASWAP gets none.
+TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
+{
+	if (not_native())
+		GTEST_SKIP() << not_native_reason;
+	for (const char *sample : samples) {
+		for (int format = 0; format < 8; format++) {
+			SCOPED_TRACE(std::string(sample) + " format " + std::to_string(format));
+			doorsys_bbs b;
+			std::string name = b.seat(3, sample, lines_of(sample));
+			std::string bytes = b.home.get("drop/node3/" + name);
+			node by_hand;
+			by_hand.put(name, bytes);
+			const std::vector<std::string> args{std::to_string(format), "out/", "LOCK", "ASWAP", "SLIMIT", "20",
+							    "TLIMIT", "60"};
+			const std::map<std::string, std::string> env{
+				{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "7"}, {"NORVANE_DROPCASE", "lower"}};
+			result before = run_norvane(by_hand, args, b.home.path("norvane"), env, true);
+			std::vector<std::string> made = by_hand.list();
+			std::string first = made.size() == 1 ? by_hand.get("out/" + made[0]) : "";
+
+			outcome o = b.open("3 7 " + b.drop(3), b.script({{"FORMAT", std::to_string(format)}}));
+			result after = run_norvane(by_hand, args, b.home.path("norvane"), env, true);
+			lines caller = lines_of(sample);
+			bool alias = caller.size() >= 36 && !caller[35].empty();
+			EXPECT_EQ(before.code, alias ? format : 40);
+			EXPECT_EQ(after.code, before.code);
+			if (alias) {
+				ASSERT_EQ(made.size(), 1u);
+				EXPECT_EQ(o.out, b.opened(3, made[0]));
+				EXPECT_EQ(o.code, 0);
+				std::string got = b.home.get(b.out(3) + "/" + made[0]);
+				EXPECT_TRUE(got == first || got == by_hand.get("out/" + made[0]));
+				std::vector<std::string> kept{"NORVANE.LOG", "console.log", made[0]};
+				std::sort(kept.begin(), kept.end());
+				EXPECT_EQ(b.home.list(b.out(3)), kept);
+			} else {
+				EXPECT_EQ(o.out, "This door shows callers by their alias: please set one first.\n");
+				EXPECT_EQ(o.code, 40);
+				EXPECT_EQ(b.home.list(b.out(3)), (std::vector<std::string>{"NORVANE.LOG", "console.log"}));
+			}
+			EXPECT_FALSE(b.home.has("drop/node3/NORVANE.LOG"));
+			EXPECT_EQ(b.home.get("drop/node3/" + name), bytes);
+		}
+	}
+}
+
+// Each package names DOOR.SYS its own way and starts the script its own
+// way, as tests/bbs/README.md has them; with FORMAT=4 and no ASWAP, every
+// package's caller gets PCBOARD.SYS.
+TEST(DoorsysScript, TakesDoorSysAsEachPackageGivesIt)
+{
+	if (not_native())
+		GTEST_SKIP() << not_native_reason;
+	enum given { file, dir_slash, dir, bare };
+	const struct {
+		const char *name, *sample;
+		given as;
+		start how;
+	} cases[] = {
+		{"Synchronet's %f, exec from the door's directory", "synchronet/a_remote_dos/DOOR.SYS", file,
+		 {"doors/chess", nullptr, ""}},
+		{"ENiGMA½'s {dropFileDir}, an env: with no PATH", "enigma/d_live_three_words/node1/DOOR.SYS", dir,
+		 {"doors/chess", "", ""}},
+		{"WWIV 5's %R under bash -c", "wwiv5/d_live_telnet/door.sys", file, {"bbs", nullptr, tool("bash") + " -c"}},
+		{"Mystic's %P under sh -c with an empty PATH", "mystic110/a_remote_unix/DOOR.SYS", dir_slash,
+		 {"bbs", "PATH=", "/bin/sh -c"}},
+		{"Maximus NG's %#", "maximus_ng/a_remote_fd7/node03/Door.Sys", dir, {}},
+		{"a bare DOOR.SYS, started beside it", "vision3/a_native_workdir/DOOR.SYS", bare,
+		 {"drop/node3", nullptr, ""}},
+		{"a bare door.sys, started beside it with an empty PATH", "wwiv5/a_remote_telnet/door.sys", bare,
+		 {"drop/node3", "PATH=", ""}},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		doorsys_bbs b;
+		std::string name = b.seat(3, c.sample, lines_of(c.sample));
+		std::string bytes = b.home.get("drop/node3/" + name);
+		const std::string arg[] = {b.drop(3) + "/" + name, b.drop(3) + "/", b.drop(3), name};
+		outcome o = b.open("3 7 " + arg[c.as],
+				   b.script({{"FORMAT", "4"}, {"OPTIONS", words("LOCK SLIMIT 20 TLIMIT 60")}}), c.how);
+		EXPECT_EQ(o.out, b.opened(3, "pcboard.sys"));
+		EXPECT_EQ(o.code, 0);
+		EXPECT_EQ(b.home.get(b.out(3) + "/pcboard.sys").size(), 128u);
+		EXPECT_NE(b.console(3).find("\nReading the caller from DOOR.SYS alone (NORVANE_INPUT)\n"), std::string::npos)
+			<< b.console(3);
+		EXPECT_TRUE(b.home.has(b.out(3) + "/NORVANE.LOG"));
+		EXPECT_EQ(b.home.list("drop/node3"), std::vector<std::string>{name});
+		EXPECT_EQ(b.home.get("drop/node3/" + name), bytes);
+	}
+}
+
+// A setting or an argument the script cannot use starts no door, and the
+// sysop finds why in the node's console.log where there is one. A drop
+// directory that is not there must not leave norvane to read a DOOR.SYS
+// where the BBS started the script.
+TEST(DoorsysScript, OpensNoDoorOnABadSetting)
+{
+	if (not_native())
+		GTEST_SKIP() << not_native_reason;
+	const struct {
+		const char *name;
+		const char *setting, *value;	// the one setting changed, if any
+		const char *args;		// after the script's name; "" for node 3, door 7 and drop/node3
+		const char *says;
+		const char *console;		// console.log as it ends; nullptr for none
+		const char *path = nullptr;	// as in start
+	} cases[] = {
+		{"no DOOR.SYS argument", nullptr, nullptr, "3 7", usage, nullptr},
+		{"no DOOR.SYS argument, and an empty PATH", nullptr, nullptr, "3 7", usage, nullptr, "PATH="},
+		{"FORMAT 8", "FORMAT", "8", "", setup_failed, "Door setup failed: FORMAT=8 is no format - use 0 to 7\n"},
+		{"NORVANE not there", "NORVANE", "@/nowhere", "", setup_failed,
+		 "Door setup failed: NORVANE=@/nowhere is no directory\n"},
+		{"DOOR not there", "DOOR", "@/doors/none", "", setup_failed, nullptr},
+		{"the drop directory not there", nullptr, nullptr, "3 7 @/drop/node4", setup_failed,
+		 "\nDoor setup failed: cannot change to @/drop/node4\n"},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		doorsys_bbs b;
+		b.seat(3, enigma_a, lines_of(enigma_a));
+		// The sysop's own DOOR.SYS where the BBS starts the script.
+		b.home.put("bbs/DOOR.SYS", crlf(base_dsys()));
+		// With an empty PATH from the BBS, the pause is found in NORVANE, first on
+		// the script's own.
+		b.put_program("norvane/sleep", b.home.get("bin/sleep"));
+		std::map<std::string, std::string> set;
+		if (c.setting)
+			set[c.setting] = replaced(c.value, "@", b.home.dir);
+		std::string args = *c.args ? replaced(c.args, "@", b.home.dir) : "3 7 " + b.drop(3);
+		outcome o = b.open(args, b.script(set), {"bbs", c.path, ""});
+		EXPECT_EQ(o.out, c.says);
+		EXPECT_EQ(o.code, 255);
+		EXPECT_EQ(b.slept(), "5\n");
+		std::vector<std::string> in_door{"chess", "doorsys.sh"};
+		if (c.console) {
+			std::string log = b.console(3), end = replaced(c.console, "@", b.home.dir);
+			EXPECT_TRUE(log.size() >= end.size() && log.compare(log.size() - end.size(), end.size(), end) == 0)
+				<< log;
+			EXPECT_EQ(b.home.list(b.out(3)), std::vector<std::string>{"console.log"});
+			in_door.push_back("node3");
+		}
+		EXPECT_EQ(b.home.list("doors/chess"), in_door);
+		EXPECT_FALSE(b.home.has("doors/none"));
+		EXPECT_EQ(b.home.list("bbs"), std::vector<std::string>{"DOOR.SYS"});
+		EXPECT_FALSE(b.home.has("drop/node3/NORVANE.LOG"));
+	}
+}
+
+// Two nodes on one door at the same moment, each door waiting until both
+// drop files are there: ENiGMA½'s live caller on node 1, by the directory,
+// and WWIV 5's on node 2, by door.sys itself. Each keeps its own drop file,
+// console.log and NORVANE.LOG.
+TEST(DoorsysScript, GivesEachNodeItsOwnFilesAtOnce)
 {
 	if (not_native())
 		GTEST_SKIP() << not_native_reason;
 	doorsys_bbs b;
-	const std::string wwiv = "wwiv5/a_remote_telnet/door.sys";
-	b.seat(1, enigma_b, lines_of(enigma_b));
+	const std::string enigma = "enigma/d_live_three_words/node1/DOOR.SYS", wwiv = "wwiv5/d_live_telnet/door.sys";
+	b.seat(1, enigma, lines_of(enigma));
 	b.seat(2, wwiv, lines_of(wwiv));
-	EXPECT_EQ(b.open("1 7 " + b.drop(1), b.script()).out, "chess opened for pat\n");
-	EXPECT_EQ(b.open("2 7 " + b.drop(2) + "/door.sys", b.script()).out, "chess opened for NIGHT OWL\n");
-	EXPECT_EQ(b.home.get(b.out(1) + "/door.sys"), admitted(lines_of(enigma_b), b.home.get(b.out(1) + "/door.sys")));
-	EXPECT_EQ(line_of(b.home.get(b.out(2) + "/door.sys"), 36), "John Doe");
+	// Ten seconds at most, for a loaded machine.
+	b.put_program("doors/chess/both", "#!/bin/sh\nn=0\n"
+					  "while [ ! -f node1/door.sys ] || [ ! -f node2/door.sys ]; do\n"
+					  "\tn=$((n + 1))\n\t[ $n -lt 1000 ] || { echo alone; exit 1; }\n\t" +
+					  tool("sleep") + " 0.01\ndone\necho \"chess opened on $1\"\n");
+	std::string script = b.script({{"RUN", "./both"}});
+	shell("(" + b.command("1 7 " + b.drop(1), script) + " >" + b.home.path("seen1") + " 2>&1 & " +
+	      b.command("2 7 " + b.drop(2) + "/door.sys", script) + " >" + b.home.path("seen2") + " 2>&1 & wait)");
+	EXPECT_EQ(b.home.get("seen1"), b.opened(1, "door.sys"));
+	EXPECT_EQ(b.home.get("seen2"), b.opened(2, "door.sys"));
+	const std::pair<const char *, const char *> shown[] = {{"MaryAnn", "Mary Ann O'Neil"}, {"CAROL", "Carol Chen"}};
 	for (int k : {1, 2}) {
 		SCOPED_TRACE(k);
+		std::string dsys = b.home.get(b.out(k) + "/door.sys");
+		EXPECT_EQ(line_of(dsys, 10), shown[k - 1].first);
+		EXPECT_EQ(line_of(dsys, 36), shown[k - 1].second);
 		std::string dir = b.home.path(b.out(k) + "/");
 		EXPECT_NE(b.console(k).find("\nOutput file will be: " + dir + "door.sys \n"), std::string::npos)
 			<< b.console(k);
-		EXPECT_TRUE(b.home.has("drop/node" + std::to_string(k) + "/NORVANE.LOG"));
+		EXPECT_EQ(b.home.list(b.out(k)), (std::vector<std::string>{"NORVANE.LOG", "console.log", "door.sys"}));
+		EXPECT_FALSE(b.home.has("drop/node" + std::to_string(k) + "/NORVANE.LOG"));
 	}
 	EXPECT_EQ(b.slept(), "");
-	// A command line short of an argument runs nothing and says why.
-	outcome none = b.open("3 7", b.script());
-	EXPECT_EQ(none.out, "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory "
-			    "(doorsys.sh 3 7 drop/node3).\n");
-	EXPECT_EQ(none.code, 255);
-	EXPECT_EQ(b.slept(), "5\n");
-	EXPECT_EQ(b.home.list("doors/chess"), (std::vector<std::string>{"chess", "node1", "node2"}));
+	EXPECT_EQ(b.home.list("doors/chess"), (std::vector<std::string>{"both", "chess", "doorsys.sh", "node1", "node2"}));
 }
 
 // The last caller's drop file is still in the door's node directory: the
 // door must not start on it, whether norvane never runs, ends at once with
-// 0, or the file cannot be deleted.
+// a code of its format's range and no file, or the file cannot be deleted.
 TEST(DoorsysScript, StartsNoDoorWithoutANewDropFile)
 {
 	if (not_native())
@@ -248,39 +515,45 @@ TEST(DoorsysScript, StartsNoDoorWithoutANewDropFile)
 		const char *norvane;	// the program in norvane's place, if any
 		fs::perms perms;
 		const char *rm;		// the program in rm's place, if any
+		int format;
+		const char *file;	// the last caller's drop file
 		int code;		// the script's: the shell's own for a norvane it cannot start
 	} cases[] = {
 		{"norvane not executable", "#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write, nullptr,
-		 127},
-		{"a norvane that ends at once with 0", "#!/bin/sh\nexit 0\n", fs::perms::owner_all, nullptr, 255},
+		 5, "door.sys", 127},
+		{"a norvane that ends at once with 0", "#!/bin/sh\nexit 0\n", fs::perms::owner_all, nullptr, 5, "door.sys",
+		 255},
+		{"a norvane that ends with its format's 4 and writes nothing", "#!/bin/sh\nexit 4\n", fs::perms::owner_all,
+		 nullptr, 4, "pcboard.sys", 255},
 		{"the old drop file cannot be deleted", nullptr, fs::perms::none,
-		 "#!/bin/sh\necho \"rm: cannot remove '$2': Operation not permitted\" >&2\nexit 1\n", 255},
+		 "#!/bin/sh\necho \"rm: cannot remove '$2': Operation not permitted\" >&2\nexit 1\n", 7, "sfdoors.dat", 255},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
 		doorsys_bbs b;
 		b.seat(3, enigma_a, lines_of(enigma_a));
 		b.home.mkdir(b.out(3));
-		b.home.put(b.out(3) + "/door.sys", read_file(bbs + enigma_a));
+		b.home.put(b.out(3) + "/" + c.file, read_file(bbs + enigma_a));
 		if (c.norvane) {
-			b.home.remove("bin/norvane");
-			b.home.put("bin/norvane", c.norvane);
-			fs::permissions(b.home.path("bin/norvane"), c.perms);
+			b.home.remove("norvane/norvane");
+			b.home.put("norvane/norvane", c.norvane);
+			fs::permissions(b.home.path("norvane/norvane"), c.perms);
 		}
 		if (c.rm) {
 			b.home.remove("bin/rm");
 			b.put_program("bin/rm", c.rm);
 		}
-		outcome o = b.open("3 7 " + b.drop(3), b.script());
+		outcome o = b.open("3 7 " + b.drop(3), b.script({{"FORMAT", std::to_string(c.format)}}));
 		EXPECT_EQ(o.out, setup_failed);
 		EXPECT_EQ(o.code, c.code);
 		EXPECT_EQ(b.slept(), "5\n");
 		if (c.rm) {
 			// Norvane never ran, and the reason is in the node's log.
-			EXPECT_EQ(b.console(3), "rm: cannot remove '" + b.home.path(b.out(3)) + "/door.sys': Operation not permitted\n");
-			EXPECT_FALSE(b.home.has("drop/node3/NORVANE.LOG"));
+			EXPECT_EQ(b.console(3), "rm: cannot remove '" + b.home.path(b.out(3)) + "/" + c.file +
+							"': Operation not permitted\n");
+			EXPECT_FALSE(b.home.has(b.out(3) + "/NORVANE.LOG"));
 		} else {
-			EXPECT_FALSE(b.home.has(b.out(3) + "/door.sys"));
+			EXPECT_FALSE(b.home.has(b.out(3) + "/" + c.file));
 		}
 	}
 }

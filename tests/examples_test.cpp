@@ -116,9 +116,8 @@ struct linux_bbs {
 	// The tools, with the build under test as norvane or without one.
 	std::string path(bool with_norvane = true) const
 	{
-		std::string norvane = home.path("tools/norvane");
 		if (with_norvane && !home.has("tools/norvane"))
-			put_norvane(norvane);
+			put_norvane(home.path("tools/norvane"));
 		if (!with_norvane && home.has("tools/norvane"))
 			home.remove("tools/norvane");
 		return home.path("tools");
@@ -552,8 +551,8 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 	}
 }
 
-// The manual's excerpt of door.sh (the Linux page) and of DOOR.BAT (the DOS
-// text), as the page's source spells them.
+// The manual's excerpts of door.sh and doorsys.sh (the Linux page) and of
+// DOOR.BAT (the DOS text), as the page's source spells them.
 TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 {
 	const std::string page = read_file((fs::path(NORVANE_SOURCE) / "doc" / "norvane.1").string());
@@ -562,6 +561,7 @@ TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 	} quotes[] = {
 		{"The example door.sh", "door.sh"},
 		{"The example DOOR.BAT", "DOOR.BAT"},
+		{"The example doorsys.sh", "doorsys.sh"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);

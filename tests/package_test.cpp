@@ -55,7 +55,8 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	for (const std::string &f : std::vector<std::string>{
 		     "root/usr/bin/norvane", "root/usr/share/man/man1/norvane.1.gz", doc + "copyright",
 		     doc + "changelog.gz", doc + "README.md.gz", doc + "examples/NORVANE.CFG", doc + "examples/DOOR.BAT",
-		     doc + "examples/door.sh", doc + "examples/doorsys.sh", "root/usr/share/lintian/overrides/norvane"})
+		     doc + "examples/door.sh", doc + "examples/doorsys.sh", doc + "examples/norvane.logrotate",
+		     "root/usr/share/lintian/overrides/norvane"})
 		EXPECT_TRUE(n.has(f)) << f;
 	// Copied from here, the scripts run as the BBS names them: door.sh 3.
 	EXPECT_TRUE(executable(n.path(doc + "examples/door.sh")));

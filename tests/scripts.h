@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+
+#include "e2e.h"
 
 inline std::string replaced(std::string s, const std::string &from, const std::string &to)
 {

@@ -1,15 +1,28 @@
 #!/bin/sh
-# Opens the chess door for a caller of a BBS that writes DOOR.SYS alone
-# (Synchronet, ENiGMA½, WWIV 5, Mystic, Maximus NG, ViSiON/3). The door's
-# command line names the node, the door number the sysop typed there, and
-# the directory the BBS left DOOR.SYS in, or that DOOR.SYS itself:
-# "doorsys.sh 3 7 /bbs/enigma/drop/node3". Norvane reads the caller from
-# that DOOR.SYS and keeps NORVANE.LOG beside it. NORVANE.CFG and the
-# LOCKDOOR.n and OPENDOOR.n lists are in $NORVANE, put on PATH here.
+# Opens a door for a caller of a BBS that writes DOOR.SYS alone (Synchronet,
+# ENiGMA½, WWIV 5, Mystic, Maximus NG, ViSiON/3). Copy it into the door's
+# directory and set the six lines below. The BBS runs it by its full path
+# with the node, the door number the sysop typed there, and the directory it
+# left DOOR.SYS in, or that DOOR.SYS itself:
+# "/bbs/doors/chess/doorsys.sh 3 7 /bbs/enigma/drop/node3".
+
+# The directory with NORVANE.CFG and the LOCKDOOR.n and OPENDOOR.n lists,
+# put first on PATH.
 NORVANE=/bbs/norvane
+# The door's directory. Node n's drop file, console.log and NORVANE.LOG are
+# kept in its node<n>, which no BBS empties.
 DOOR=/bbs/doors/chess
-# Each node's drop file goes to a directory of its own.
-OUT=$DOOR/node$1
+# The drop file the door reads, in lower case: 0 callinfo.bbs, 1
+# dorinfo1.def, 2 chain.txt, 3 door.sys (35 lines), 4 pcboard.sys, 5
+# door.sys (52 lines), 6 door.sys (DOORWAY), 7 sfdoors.dat.
+FORMAT=5
+# Norvane's option words, guard words first. LOCK and OPEN need their list
+# in $NORVANE. Maximus NG writes no alias line: there ASWAP turns every
+# caller away.
+OPTIONS="LOCK ASWAP SLIMIT 20 TLIMIT 60"
+# The door's command, run in $DOOR; the drop file's path is added as its
+# last argument.
+RUN=./chess
 # The seconds a turned-away caller has to read why: the BBS may clear the
 # screen as soon as the script ends.
 PAUSE=5
@@ -19,50 +32,90 @@ tell() {
 	echo "$1"
 	sleep $PAUSE
 }
-
-if [ -z "$1" ] || [ -z "$2" ] || [ -z "$3" ]; then
-	tell "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory (doorsys.sh 3 7 drop/node3)."
-	exit 255
-fi
-# ENiGMA½'s env: replaces the whole environment, PATH too.
-PATH=$NORVANE:${PATH:-/usr/bin:/bin}
-# The caller from DOOR.SYS alone; the door number names this door's lists.
-NORVANE_INPUT=DOOR.SYS
-NORVANE_DOOR=$2
-export PATH NORVANE_INPUT NORVANE_DOOR
-# Norvane puts the file name straight after the path: end it in one /.
-OUT=${OUT%/}/
-mkdir -p "$OUT"
-DROP=$3
-# Given DOOR.SYS itself (Synchronet's %f, WWIV's %R), take its directory.
-if [ -f "$DROP" ]; then
-	case $DROP in
-	*/*) DROP=${DROP%/*}/ ;;
-	*) DROP=. ;;
-	esac
-fi
-# Norvane's own lines, and why the script could not go on, go to the
-# node's console.log, not to the caller.
-cd "$DROP" 2>>"${OUT}console.log" || {
+# Why the door stays shut goes to the node's console.log, not to the caller.
+fail() {
+	echo "Door setup failed: $1" >>"${OUT}console.log"
 	tell "Door setup failed: the sysop will find why in console.log."
 	exit 255
 }
 
+# A BBS may give an empty PATH, or none (ENiGMA½'s env: replaces the whole
+# environment).
+PATH=$NORVANE:${PATH:-/usr/local/bin:/usr/bin:/bin}
+export PATH
+if [ -z "$1" ] || [ -z "$2" ] || [ -z "$3" ]; then
+	tell "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory (doorsys.sh 3 7 drop/node3)."
+	exit 255
+fi
+number=$2
+OUT=${DOOR%/}/node$1/
+# The door's own directory is never made here: a DOOR set wrong opens nothing.
+if [ ! -d "$DOOR" ] || ! mkdir -p "$OUT" 2>/dev/null; then
+	tell "Door setup failed: the sysop will find why in console.log."
+	exit 255
+fi
+case $FORMAT in
+0) FILE=callinfo.bbs ;;
+1) FILE=dorinfo1.def ;;
+2) FILE=chain.txt ;;
+3|5|6) FILE=door.sys ;;
+4) FILE=pcboard.sys ;;
+7) FILE=sfdoors.dat ;;
+*) fail "FORMAT=$FORMAT is no format - use 0 to 7" ;;
+esac
+[ -d "$NORVANE" ] || fail "NORVANE=$NORVANE is no directory"
+
+# A list that LOCK or OPEN names must be in $NORVANE: Norvane, finding no
+# LOCK list, would let every caller in. Found as Norvane finds it, in any
+# case; a directory of that name is none.
+need_list() {
+	for f in "$NORVANE"/$2; do
+		[ -f "$f" ] && return
+	done
+	fail "$1 needs ${1}DOOR.$number in $NORVANE"
+}
+for word in $OPTIONS; do
+	case $word in
+	[Ll][Oo][Cc][Kk]) need_list LOCK "[Ll][Oo][Cc][Kk][Dd][Oo][Oo][Rr].$number" ;;
+	[Oo][Pp][Ee][Nn]) need_list OPEN "[Oo][Pp][Ee][Nn][Dd][Oo][Oo][Rr].$number" ;;
+	esac
+done
+
+# DOOR.SYS itself (Synchronet's %f, WWIV's %R) stands for its directory; a
+# bare DOOR.SYS for the directory the BBS started the script in.
+drop=$3
+if [ -f "$drop" ]; then
+	case $drop in
+	*/*) drop=${drop%/*}/ ;;
+	*) drop=. ;;
+	esac
+fi
+# Norvane reads the DOOR.SYS of the current directory: the BBS's, or none,
+# never one that happens to be where the script started.
+cd "$drop" 2>>"${OUT}console.log" || fail "cannot change to $drop"
+
+# The caller from DOOR.SYS alone; the door number names this door's lists;
+# NORVANE.LOG kept in the node's directory; the drop file in lower case, as
+# a door built for Linux looks for it.
+NORVANE_INPUT=DOOR.SYS
+NORVANE_DOOR=$number
+NORVANE_LOG=$OUT
+NORVANE_DROPCASE=lower
+export NORVANE_INPUT NORVANE_DOOR NORVANE_LOG NORVANE_DROPCASE
 # Should norvane not run, no drop file is better than the last caller's,
 # and a last caller's file that cannot be deleted opens no door.
-rm -f "${OUT}door.sys" 2>>"${OUT}console.log"
+rm -f "$OUT$FILE" 2>>"${OUT}console.log"
 code=255
-if [ ! -e "${OUT}door.sys" ]; then
-	# The door is built for Linux and looks for door.sys in lower case.
-	# Maximus NG writes no alias line: there ASWAP turns every caller away.
-	NORVANE_DROPCASE=lower norvane 5 "$OUT" LOCK ASWAP SLIMIT 20 TLIMIT 60 >>"${OUT}console.log" 2>&1
+if [ ! -e "$OUT$FILE" ]; then
+	norvane $FORMAT "$OUT" $OPTIONS >>"${OUT}console.log" 2>&1
 	code=$?
-	[ $code -gt 7 ] || [ -f "${OUT}door.sys" ] || code=255
+	# Only the format's own code, with its drop file there, opens the door:
+	# any other code of 0 to 7 came from no norvane.
+	[ $code -gt 7 ] || { [ $code -eq $FORMAT ] && [ -f "$OUT$FILE" ]; } || code=255
 fi
 case $code in
-0|1|2|3|4|5|6|7)
-	# The door is told where this node's drop file is.
-	cd "$DOOR" && ./chess "${OUT}door.sys"
+"$FORMAT")
+	cd "$DOOR" && $RUN "$OUT$FILE"
 	code=$? ;;
 40) tell "This door shows callers by their alias: please set one first." ;;
 50|60) tell "Your security level does not allow this door." ;;
