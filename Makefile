@@ -124,11 +124,12 @@ arm64 armhf:
 	@cmake --build $(BUILD-$@) -j $(JOBS) -- --no-print-directory
 BUILD-arm64 = $(ARM64BUILD)
 BUILD-armhf = $(ARMHFBUILD)
-QEMU-arm64 = /usr/bin/qemu-aarch64-static
-QEMU-armhf = /usr/bin/qemu-arm-static
+QEMU-arm64 = /usr/bin/qemu-aarch64
+QEMU-armhf = /usr/bin/qemu-arm
 
 # The in-process tests built for ARM, and the end-to-end suite against the
-# ARM program, each under qemu-user (no binfmt needed).
+# ARM program, each under qemu-user (no binfmt needed): the end-to-end suite
+# under the dynamically linked qemu, whose clock libfaketime can set.
 test-arm64 test-armhf: test-%: build %
 	@cd $(BUILD-$*) && ctest --output-on-failure -j $(JOBS); rc=$$?; $(call skipped,built for $*); \
 		cd $(CURDIR)/$(BUILD) && NORVANE_TEST_BIN=$(abspath $(BUILD-$*))/norvane NORVANE_TEST_RUNNER=$(QEMU-$*) \

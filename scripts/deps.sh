@@ -64,6 +64,10 @@ arm() {
 	done
 	command -v qemu-aarch64-static >/dev/null || want qemu-user-static
 	command -v qemu-arm-static >/dev/null || want qemu-user-static
+	# The end-to-end suite runs the ARM programs under the dynamically
+	# linked qemu, whose clock libfaketime can set for the tests past 2038.
+	command -v qemu-aarch64 >/dev/null || want qemu-user
+	command -v qemu-arm >/dev/null || want qemu-user
 }
 
 if [ "$group" = dos ]; then

@@ -346,7 +346,10 @@ bool dynamically_linked(const std::string &path)
 	auto word = [&](std::uint64_t at, int n) {
 		std::uint64_t v = 0;
 		for (int i = n; i-- > 0;)
-			v = v << 8 | static_cast<unsigned char>(at + static_cast<unsigned>(i) < f.size() ? f[at + static_cast<unsigned>(i)] : 0);
+		{
+			std::uint64_t k = at + static_cast<unsigned>(i);
+			v = v << 8 | static_cast<unsigned char>(k < f.size() ? f[static_cast<std::size_t>(k)] : 0);
+		}
 		return v;
 	};
 	bool wide = f[4] == ELFCLASS64;

@@ -40,7 +40,7 @@ memory_limit few_mb_limit()
 	std::vector<std::string> r = runner();
 	if (r.empty())
 		return {rlim_t{16} << 20, {}};
-	if (r[0].ends_with("/qemu-aarch64-static"))
+	if (r[0].ends_with("/qemu-aarch64-static") || r[0].ends_with("/qemu-aarch64"))
 		return {0, {{"QEMU_RESERVED_VA", std::to_string((48 + 16) << 20)}}};
 	return {};
 }
