@@ -58,12 +58,11 @@ lines lines_of(const std::string &sample)
 	return l;
 }
 
-// The drop file an admitted caller's door gets: shown by the alias, the real
-// name on line 36, at most 60 minutes. Line 44 is the call time worked out
+// The drop file an admitted caller's door gets: the BBS's lines, at most 60
+// minutes. Line 44 is the call time worked out
 // from it by the clock (DoorSysAlone pins it): as the door `got` it.
 std::string admitted(lines l, const std::string &got)
 {
-	std::swap(l[9], l[35]);
 	l[43] = line_of(got, 44);
 	int minutes = std::min(std::stoi(l[18]), 60);
 	l[17] = std::to_string(minutes * 60);
@@ -206,10 +205,10 @@ struct row {
 };
 
 const row rows[] = {
-	{"admitted, shown by alias", [](lines &, const doorsys_bbs &) {}, nullptr, "", nullptr, "7", 5, nullptr},
-	{"Maximus NG's 31 lines have no alias", [](lines &, const doorsys_bbs &) {},
+	{"admitted", [](lines &, const doorsys_bbs &) {}, nullptr, "", nullptr, "7", 5, nullptr},
+	{"Maximus NG's 31 lines have no alias for ASWAP", [](lines &, const doorsys_bbs &) {},
 	 "maximus_ng/a_remote_fd7/node03/Door.Sys", "This door shows callers by their alias: please set one first.",
-	 nullptr, "7", 40, nullptr},
+	 "LOCK ASWAP", "7", 40, nullptr},
 	{"level too low", [](lines &l, const doorsys_bbs &) { l[14] = "10"; }, nullptr,
 	 "Your security level does not allow this door.", nullptr, "7", 50, nullptr},
 	{"level not the one", [](lines &, const doorsys_bbs &) {}, nullptr,
@@ -315,8 +314,7 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 // FORMAT alone changed serves every format to every package's caller: the
 // door gets the file Norvane writes when run by hand on the same DOOR.SYS
 // with the same words (run before the script and after it, so a minute
-// that turns in between changes nothing), and a caller with no alias line
-// under ASWAP gets none.
+// that turns in between changes nothing).
 TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
 {
 	if (not_native())
@@ -329,8 +327,8 @@ TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
 			std::string bytes = b.home.get("drop/node3/" + name);
 			node by_hand;
 			by_hand.put(name, bytes);
-			const std::vector<std::string> args{std::to_string(format), "out/", "LOCK", "ASWAP", "SLIMIT", "20",
-							    "TLIMIT", "60"};
+			const std::vector<std::string> args{std::to_string(format), "out/", "LOCK", "SLIMIT", "20", "TLIMIT",
+							    "60"};
 			const std::map<std::string, std::string> env{
 				{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "7"}, {"NORVANE_DROPCASE", "lower"}};
 			result before = run_norvane(by_hand, args, b.home.path("norvane"), env, true);
@@ -339,24 +337,16 @@ TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
 
 			outcome o = b.open("3 7 " + b.drop(3), b.script({{"FORMAT", std::to_string(format)}}));
 			result after = run_norvane(by_hand, args, b.home.path("norvane"), env, true);
-			lines caller = lines_of(sample);
-			bool alias = caller.size() >= 36 && !caller[35].empty();
-			EXPECT_EQ(before.code, alias ? format : 40);
-			EXPECT_EQ(after.code, before.code);
-			if (alias) {
-				ASSERT_EQ(made.size(), 1u);
-				EXPECT_EQ(o.out, b.opened(3, made[0]));
-				EXPECT_EQ(o.code, 0);
-				std::string got = b.home.get(b.out(3) + "/" + made[0]);
-				EXPECT_TRUE(got == first || got == by_hand.get("out/" + made[0]));
-				std::vector<std::string> kept{"NORVANE.LOG", "console.log", made[0]};
-				std::sort(kept.begin(), kept.end());
-				EXPECT_EQ(b.home.list(b.out(3)), kept);
-			} else {
-				EXPECT_EQ(o.out, "This door shows callers by their alias: please set one first.\n");
-				EXPECT_EQ(o.code, 40);
-				EXPECT_EQ(b.home.list(b.out(3)), (std::vector<std::string>{"NORVANE.LOG", "console.log"}));
-			}
+			EXPECT_EQ(before.code, format);
+			EXPECT_EQ(after.code, format);
+			ASSERT_EQ(made.size(), 1u);
+			EXPECT_EQ(o.out, b.opened(3, made[0]));
+			EXPECT_EQ(o.code, 0);
+			std::string got = b.home.get(b.out(3) + "/" + made[0]);
+			EXPECT_TRUE(got == first || got == by_hand.get("out/" + made[0]));
+			std::vector<std::string> kept{"NORVANE.LOG", "console.log", made[0]};
+			std::sort(kept.begin(), kept.end());
+			EXPECT_EQ(b.home.list(b.out(3)), kept);
 			EXPECT_FALSE(b.home.has("drop/node3/NORVANE.LOG"));
 			EXPECT_EQ(b.home.get("drop/node3/" + name), bytes);
 		}
@@ -364,8 +354,8 @@ TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
 }
 
 // Each package names DOOR.SYS its own way and starts the script its own
-// way, as tests/bbs/README.md has them; with FORMAT=4 and no ASWAP, every
-// package's caller gets PCBOARD.SYS.
+// way, as tests/bbs/README.md has them; with FORMAT=4 every package's
+// caller gets PCBOARD.SYS.
 TEST(DoorsysScript, TakesDoorSysAsEachPackageGivesIt)
 {
 	if (not_native())
@@ -396,7 +386,7 @@ TEST(DoorsysScript, TakesDoorSysAsEachPackageGivesIt)
 		std::string bytes = b.home.get("drop/node3/" + name);
 		const std::string arg[] = {b.drop(3) + "/" + name, b.drop(3) + "/", b.drop(3), name};
 		outcome o = b.open("3 7 " + arg[c.as],
-				   b.script({{"FORMAT", "4"}, {"OPTIONS", words("LOCK SLIMIT 20 TLIMIT 60")}}), c.how);
+				   b.script({{"FORMAT", "4"}}), c.how);
 		EXPECT_EQ(o.out, b.opened(3, "pcboard.sys"));
 		EXPECT_EQ(o.code, 0);
 		EXPECT_EQ(b.home.get(b.out(3) + "/pcboard.sys").size(), 128u);
@@ -487,7 +477,7 @@ TEST(DoorsysScript, GivesEachNodeItsOwnFilesAtOnce)
 	      b.command("2 7 " + b.drop(2) + "/door.sys", script) + " >" + b.home.path("seen2") + " 2>&1 & wait)");
 	EXPECT_EQ(b.home.get("seen1"), b.opened(1, "door.sys"));
 	EXPECT_EQ(b.home.get("seen2"), b.opened(2, "door.sys"));
-	const std::pair<const char *, const char *> shown[] = {{"MaryAnn", "Mary Ann O'Neil"}, {"CAROL", "Carol Chen"}};
+	const std::pair<const char *, const char *> shown[] = {{"Mary Ann O'Neil", "MaryAnn"}, {"Carol Chen", "CAROL"}};
 	for (int k : {1, 2}) {
 		SCOPED_TRACE(k);
 		std::string dsys = b.home.get(b.out(k) + "/door.sys");

@@ -17,9 +17,9 @@ DOOR=/bbs/doors/chess
 # door.sys (52 lines), 6 door.sys (DOORWAY), 7 sfdoors.dat.
 FORMAT=5
 # Norvane's option words, guard words first. LOCK and OPEN need their list
-# in $NORVANE. Maximus NG writes no alias line: there ASWAP turns every
-# caller away.
-OPTIONS="LOCK ASWAP SLIMIT 20 TLIMIT 60"
+# in $NORVANE. ASWAP shows the caller by the alias of line 36: add it only
+# for a BBS that writes one (not Maximus NG, nor Synchronet's GAP type).
+OPTIONS="LOCK SLIMIT 20 TLIMIT 60"
 # The door's command, run in $DOOR; the drop file's path is added as its
 # last argument.
 RUN=./chess
