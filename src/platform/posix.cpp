@@ -127,6 +127,8 @@ void discard_out(out_file &f, const std::string &path)
 // a lock on one byte far past any real log's end, as on Windows, so no other
 // node appends between the write and the cut, and the cut is made only while
 // the part is still the last thing in the file.
+ssize_t (*log_write_seam)(int fd, const void *p, std::size_t n) = write;
+
 bool sys_log_write(int h, const std::string &rec)
 {
 	struct flock turn {};
@@ -140,7 +142,7 @@ bool sys_log_write(int h, const std::string &rec)
 	while (got < 0 && errno == EINTR);
 	ssize_t w;
 	do
-		w = write(h, rec.data(), rec.size());
+		w = log_write_seam(h, rec.data(), rec.size());
 	while (w < 0 && errno == EINTR);
 	bool ok = w == static_cast<ssize_t>(rec.size());
 	if (w > 0 && !ok) {
@@ -224,9 +226,9 @@ std::tm local_tm(std::int32_t t)
 	return tm;
 }
 
-bool command_line_cut()
+int command_line_cut()
 {
-	return false;
+	return 0;
 }
 
 void exit_process(int code)
