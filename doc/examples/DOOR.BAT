@@ -14,9 +14,9 @@ SET DOORDIR=\DOORS\CHESS
 IF "%1"=="" GOTO NONODE
 REM If NORVANE cannot run (too little memory) ERRORLEVEL keeps an old
 REM value: the door must not start on the last caller's file, nor on one
-REM that DEL cannot remove (read-only, hidden). DEL is given the bare name
-REM in the node's own directory, as DOS cannot delete by a long path; when
-REM CD cannot go there, the root has no ..\NODEn and nothing is deleted.
+REM that DEL cannot remove (read-only, hidden). DEL gets the bare name in
+REM the node's own directory: DOS deletes by no path over 64 characters.
+REM Should CD fail, it stays in the root, where ..\NODEn\DOOR.SYS is none.
 %DOORDRV%
 CD \
 CD %DOORDIR%\NODE%1
