@@ -500,6 +500,27 @@ TEST(Examples, BatchFileGoesBackToTheNodesDrive)
 	EXPECT_EQ(m.here(), "D:\\NODE3\r\n");
 }
 
+// The node's directory of the door is missing (or too long for CD):
+// DOOR.BAT stays in the drive's root, where the DOOR.SYS beside it is no
+// drop file of the door's, and deletes nothing there or in the BBS's node.
+TEST(Examples, BatchFileDeletesNothingWhereCdCannotGo)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "DOOR.BAT under COMMAND.COM needs NORVANE.COM and DOSBox";
+	dos_bbs m;
+	m.seat(3);
+	fs::remove_all(m.disk.path("DOORS/CHESS/NODE3"));
+	m.disk.put("DOOR.SYS", "the root's own\r\n");
+	const std::string bbs = m.disk.get("BBS/NODE3/DOOR.SYS");
+	m.disk.put("DOORS/CHESS/DOOR.BAT", m.door_bat());
+	outcome o = m.run({"CD " + m.node_dir(3), m.open("3")});
+	EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+	EXPECT_EQ(m.disk.get("DOOR.SYS"), "the root's own\r\n");
+	EXPECT_EQ(m.disk.get("BBS/NODE3/DOOR.SYS"), bbs);
+	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+}
+
 // A line without the blanks and tabs it is indented with.
 std::string unindented(const std::string &l)
 {
