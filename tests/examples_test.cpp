@@ -637,7 +637,9 @@ TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 // The longest door directory DOOR.BAT is good for, with node 999: its
 // node's directory is 64 characters, all that DOS's CD and DEL take. Two
 // callers in a row each get the door, the second on a drop file of its
-// own once DOOR.BAT has deleted the first one's.
+// own once DOOR.BAT has deleted the first one's. DOSBox's DEL takes longer
+// paths than MS-DOS 4.00's and FreeCOM's, so this shows DOOR.BAT's lines
+// at the limit, not that DEL by a longer path fails there.
 TEST(Examples, BatchFileWithTheLongestDoorDirectory)
 {
 	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))

@@ -242,8 +242,11 @@ TEST(Startup, ALineDosMayHaveCutIsRefused)
 
 // Whatever word starts it, NORVANE.COM in C:\DOORS\NORVANE (a full name of
 // 28 characters) takes a tail of 96 for cut and runs one of 95: the word
-// as typed is no part of the count. A batch file runs each line in one
-// DOSBox and says how each ended.
+// as typed is no part of the count. The longest tail of each word is the
+// one MS-DOS 4.00 leaves of a cut line (124 less the word). DOSBox cuts no
+// line, so this shows the check on the tails a cut leaves, not the cut; it
+// does put the program's full name after the environment, as DOS does. A
+// batch file runs each line in one DOSBox and says how each ended.
 TEST(Startup, TheCutLimitHoldsForEveryWordThatStartsTheProgram)
 {
 	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
