@@ -121,14 +121,14 @@ void discard_out(out_file &f, const std::string &path)
 		unlink(path.c_str());
 }
 
+ssize_t (*log_write_seam)(int fd, const void *p, std::size_t n) = write;
+
 // One append write puts the record at the log's end whole, whatever other
 // nodes append at the same moment. Should a full disk or a size limit take
 // only part of it, that part is cut off again: the nodes take turns through
 // a lock on one byte far past any real log's end, as on Windows, so no other
 // node appends between the write and the cut, and the cut is made only while
 // the part is still the last thing in the file.
-ssize_t (*log_write_seam)(int fd, const void *p, std::size_t n) = write;
-
 bool sys_log_write(int h, const std::string &rec)
 {
 	struct flock turn {};
