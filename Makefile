@@ -58,7 +58,8 @@ windows:
 # (code, data, heap and stack in one 64 KB segment; see src/platform/dos/com.ld).
 DOSBUILD ?= build-dos
 DOS_CXX_SRC := $(filter-out %_test.cpp,$(wildcard src/access/*.cpp src/driver/*.cpp src/records/*.cpp \
-	src/writers/*.cpp)) src/platform/shared.cpp src/platform/dos.cpp src/platform/dos/calendar.cpp src/platform/dos/cxxrt.cpp
+	src/writers/*.cpp)) src/platform/shared.cpp src/platform/dos.cpp src/platform/dos/calendar.cpp src/platform/dos/cxxrt.cpp \
+	src/platform/dos/answers.cpp
 DOS_C_SRC := $(wildcard src/platform/dos/*.c)
 DOS_NEWLIB_SRC := $(filter-out %/nano-mallocr.c,$(wildcard src/platform/dos/newlib/*.c))
 DOS_OBJ := $(DOSBUILD)/obj/src/platform/dos/start.o \

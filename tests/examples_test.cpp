@@ -499,6 +499,27 @@ TEST(Examples, BatchFileGoesBackToTheNodesDrive)
 	EXPECT_EQ(m.here(), "D:\\NODE3\r\n");
 }
 
+// The node's directory of the door is missing (or too long for CD):
+// DOOR.BAT stays in the drive's root, where the DOOR.SYS beside it is no
+// drop file of the door's, and deletes nothing there or in the BBS's node.
+TEST(Examples, BatchFileDeletesNothingWhereCdCannotGo)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "DOOR.BAT under COMMAND.COM needs NORVANE.COM and DOSBox";
+	dos_bbs m;
+	m.seat(3);
+	fs::remove_all(m.disk.path("DOORS/CHESS/NODE3"));
+	m.disk.put("DOOR.SYS", "the root's own\r\n");
+	const std::string bbs = m.disk.get("BBS/NODE3/DOOR.SYS");
+	m.disk.put("DOORS/CHESS/DOOR.BAT", m.door_bat());
+	outcome o = m.run({"CD " + m.node_dir(3), m.open("3")});
+	EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+	EXPECT_EQ(m.disk.get("DOOR.SYS"), "the root's own\r\n");
+	EXPECT_EQ(m.disk.get("BBS/NODE3/DOOR.SYS"), bbs);
+	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+}
+
 // A line without the blanks and tabs it is indented with.
 std::string unindented(const std::string &l)
 {
@@ -581,32 +602,73 @@ TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 	}
 }
 
-// DOOR.BAT's lines as COMMAND.COM expands them, with node and door
-// directories of 64 characters and node 999: each stays under the 127 at
-// which MS-DOS cuts a batch line, and the NORVANE line's tail under the 119
-// at which the program takes it for cut.
+// DOOR.BAT's lines as COMMAND.COM expands them, with the longest node and
+// door directories it is good for (64 and 56 characters, node 999): each
+// stays under the 125 at which MS-DOS 4.00 cuts an expanded batch line,
+// and the NORVANE line's tail under the 102 at which NORVANE.COM, as
+// C:\NORVANE\NORVANE.COM, takes it for cut.
 TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 {
-	std::string dir;
-	while (dir.size() < 64)
-		dir += "\\DOORDIRS";
-	dir.resize(64);
+	auto dir = [](std::size_t length) {
+		std::string d;
+		while (d.size() < length)
+			d += "\\DOORDIRS";
+		d.resize(length);
+		return d;
+	};
 	const std::pair<std::string, std::string> vars[] = {
-		{"%NODEDRV%", "C:"}, {"%NODEDIR%", dir}, {"%DOORDRV%", "C:"}, {"%DOORDIR%", dir}, {"%1", "999"}};
+		{"%NODEDRV%", "C:"}, {"%NODEDIR%", dir(64)}, {"%DOORDRV%", "C:"}, {"%DOORDIR%", dir(56)}, {"%1", "999"}};
 	std::istringstream bat(replaced(example("DOOR.BAT", nullptr), "\r\n", "\n"));
 	std::size_t longest = 0, norvane = 0;
 	for (std::string l; std::getline(bat, l);) {
 		for (const auto &[name, value] : vars)
 			l = replaced(l, name, value);
-		EXPECT_LT(l.size(), 127u) << l;
+		EXPECT_LE(l.size(), 125u) << l;
 		longest = std::max(longest, l.size());
 		if (l.rfind("NORVANE ", 0) == 0) {
 			norvane++;
-			EXPECT_LT(l.size() - 8, 119u) << l;
+			EXPECT_LT(l.size() - 8, 124u - std::string("C:\\NORVANE\\NORVANE.COM").size()) << l;
 		}
 	}
 	EXPECT_EQ(norvane, 1u);
-	EXPECT_GT(longest, 100u);	// the NORVANE line with its full output path
+	EXPECT_GT(longest, 90u);	// the NORVANE line with its full output path
+}
+
+// The longest door directory DOOR.BAT is good for, with node 999: its
+// node's directory is 64 characters, all that DOS's CD and DEL take. Two
+// callers in a row each get the door, the second on a drop file of its
+// own once DOOR.BAT has deleted the first one's. DOSBox's DEL takes longer
+// paths than MS-DOS 4.00's and FreeCOM's, so this shows DOOR.BAT's lines
+// at the limit, not that DEL by a longer path fails there.
+TEST(Examples, BatchFileWithTheLongestDoorDirectory)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "DOOR.BAT under COMMAND.COM needs NORVANE.COM and DOSBox";
+	dos_bbs m;
+	m.seat(999);
+	const std::string door = "DOORS/CHESS/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFG";
+	ASSERT_EQ(door.size() + 1 + std::string("/NODE999").size(), 64u);
+	m.disk.mkdir(door + "/NODE999");
+	m.disk.put(door + "/CHESS.EXE", chess_door());
+	node second;
+	mary(second);
+	second.write_inputs();
+	m.disk.put("BBS/NODE999/SECOND.SYS", second.get("DOOR.SYS"));
+	m.disk.put("BBS/NODE999/SECOND.DAT", second.get("USERINFO.DAT"));
+	m.disk.put("DOORS/CHESS/DOOR.BAT", edited(m.door_bat(), "SET DOORDIR=\\DOORS\\CHESS",
+						   "SET DOORDIR=\\" + replaced(door, "/", "\\")));
+	// DOSBox's COMMAND /C gives a shell little room beyond what it inherits:
+	// BBS.BAT holds the long value first, as a COMMAND.COM with /E: would
+	// have room for it. No line redirects, since DOSBox's COMMAND.COM sends
+	// the rest of the output to the screen after one that did.
+	outcome o = m.run({"SET DOORDIR=\\" + replaced(door, "/", "\\"), "CD " + m.node_dir(999), m.open("999"),
+			   "COPY SECOND.SYS DOOR.SYS", "COPY SECOND.DAT USERINFO.DAT", m.open("999")});
+	EXPECT_EQ(o.out.find(setup_failed), std::string::npos) << o.out;
+	std::size_t first = o.out.find("chess opened\n");
+	ASSERT_NE(first, std::string::npos) << o.out;
+	EXPECT_NE(o.out.find("chess opened\n", first + 1), std::string::npos) << o.out;
+	EXPECT_EQ(line_of(m.disk.get(door + "/NODE999/DOOR.SYS"), 10), "Queen Bee");
+	EXPECT_EQ(m.here(), m.node_dir(999) + "\r\n");
 }
 
 // The Windows manual quotes the Windows DOOR.BAT as it is: the example

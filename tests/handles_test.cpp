@@ -182,7 +182,8 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 }
 
 // Where DOOR.SYS is alone, USERINFO.DAT is not opened, nor DOOR.SYS a
-// second time: every other open is the same.
+// second time: every other open is the same. The next run in the same
+// process, without NORVANE_INPUT, opens USERINFO.DAT again.
 TEST(Handles, DoorSysAloneOpensNoUserinfoDat)
 {
 	const auto opens = [](const std::map<std::string, std::string> &env) {
@@ -193,12 +194,14 @@ TEST(Handles, DoorSysAloneOpensNoUserinfoDat)
 		EXPECT_EQ(r.code, 5) << r.out;
 		return fault.tried;
 	};
-	auto want = opens({});
+	const auto both = opens({});
+	auto want = both;
 	auto user_dat = std::find_if(want.begin(), want.end(), [](const auto &t) { return t.second == "USERINFO.DAT"; });
 	ASSERT_NE(user_dat, want.end());
 	ASSERT_TRUE(user_dat != want.begin() && (user_dat - 1)->second == "DOOR.SYS");
 	want.erase(user_dat - 1, user_dat + 1);
 	EXPECT_EQ(opens(alone()), want);
+	EXPECT_EQ(opens({}), both);
 }
 
 TEST(Handles, TooManyFilesNamedAfterTheFilesOwnMessage)

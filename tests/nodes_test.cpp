@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "e2e.h"
+#include "inprocess.h"
+#include "platform/shared.h"
 
 namespace {
 
@@ -114,6 +121,87 @@ TEST(Nodes, FortyEightAtOnceShareOneLog)
 	}
 	std::sort(logged.begin(), logged.end());
 	EXPECT_EQ(records(log_of(n)), logged);
+}
+
+// A node that holds the log's turn keeps every other from writing to it:
+// the run waits for the turn, and its record comes once the turn is given
+// back. The holder here locks the whole log, the byte the nodes take their
+// turns on among the rest.
+TEST(Nodes, RunWaitsForTheLogsTurn)
+{
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "the turn is taken with fcntl, between POSIX processes";
+	node n;
+	n.write_inputs();
+	n.put("NORVANE.LOG", "");
+	int fd = open(n.path("NORVANE.LOG").c_str(), O_RDWR);
+	ASSERT_GE(fd, 0);
+	struct flock all {};
+	all.l_type = F_WRLCK;
+	all.l_whence = SEEK_SET;
+	ASSERT_EQ(fcntl(fd, F_SETLK, &all), 0);
+	std::atomic<bool> given_back = false, ended_after = false;
+	result r{};
+	std::thread node2([&] {
+		r = run_norvane(n, {"5", "out/", "SLIMIT", "9999"}, "", {}, true, [] { alarm(20); });
+		ended_after = given_back.load();
+	});
+	std::this_thread::sleep_for(std::chrono::milliseconds(500));
+	EXPECT_EQ(n.get("NORVANE.LOG"), "");
+	given_back = true;
+	all.l_type = F_UNLCK;
+	EXPECT_EQ(fcntl(fd, F_SETLK, &all), 0);
+	node2.join();
+	close(fd);
+	EXPECT_TRUE(ended_after);
+	EXPECT_EQ(r.code, 50);
+	EXPECT_EQ(log_of(n), "\r\n<time>\r\nSLIMIT Processed - JOHN DOE is below minimum security level for door");
+}
+
+// The log's write, made short as by a full disk, with another node's
+// record landing right behind the part when `other` is set: a program
+// that does not take the log's turn (an editor, a BBS's own logger).
+std::string other_record;
+ssize_t short_log_write(int fd, const void *p, std::size_t n)
+{
+	ssize_t w = write(fd, p, std::min<std::size_t>(n, 10));
+	if (!other_record.empty()) {
+		int other = open("NORVANE.LOG", O_WRONLY | O_APPEND);
+		EXPECT_EQ(write(other, other_record.data(), other_record.size()),
+			  static_cast<ssize_t>(other_record.size()));
+		close(other);
+	}
+	return w;
+}
+
+// What the short write put in is cut off again only while it is the log's
+// last part: another node's record after it stays, and so does the part.
+TEST(Nodes, LogCutBackLeavesAnotherNodesRecord)
+{
+	const std::string older = "\r\nOLDER\r\n", other = "\r\nOTHER NODE\r\n";
+	for (bool followed : {false, true}) {
+		SCOPED_TRACE(followed ? "another node followed" : "nothing followed");
+		node n;
+		n.write_inputs();
+		n.put("NORVANE.LOG", older);
+		other_record = followed ? other : "";
+		log_write_seam = short_log_write;
+		testing::internal::CaptureStdout();
+		int code = run_in_process(n, {"9", "out/"});
+		std::string out = testing::internal::GetCapturedStdout();
+		log_write_seam = write;
+		EXPECT_EQ(code, 255);
+		EXPECT_NE(out.find("Error writing NORVANE.LOG - this record is lost\n"), std::string::npos) << out;
+		// The part is the record's first 10 bytes: CR LF and the time's first 8.
+		std::string log = n.get("NORVANE.LOG");
+		if (!followed) {
+			EXPECT_EQ(log, older);
+			continue;
+		}
+		ASSERT_EQ(log.size(), older.size() + 10 + other.size()) << log;
+		EXPECT_EQ(log.substr(0, older.size() + 2), older + "\r\n");
+		EXPECT_EQ(log.substr(older.size() + 10), other);
+	}
 }
 
 } // namespace

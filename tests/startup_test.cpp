@@ -4,6 +4,8 @@
 // from their C library. The expectations are the same on every system.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "scripts.h"
 
 namespace {
 
@@ -141,40 +144,60 @@ TEST(Startup, DosOlderThanItNeedsIsTurnedAway)
 	}
 }
 
-// A command line DOS may have cut: COMMAND.COM cuts a batch line at 127
-// characters, which leaves 119 or more after NORVANE and its blank, and a
-// cut can drop a guard word. Under DOSBox, which passes the tail as given:
-// 119 characters are refused before anything is read, 118 are a run as any
-// other, and a full tail (125 after the blank) whose CMDLINE holds the same
-// line gives CMDLINE's words. Linux and Windows pass every line whole and run them all.
+// "5 out/ LOCK NODES 1 1 ... 1", or `head` and as many 1s: a tail of
+// exactly `length` characters.
+std::vector<std::string> tail_words(std::size_t length,
+				    std::vector<std::string> w = {"5", "out/", "LOCK", "NODES", "1"})
+{
+	std::size_t n = w.size() - 1;
+	for (const std::string &x : w)
+		n += x.size();
+	for (; n + 2 <= length; n += 2)
+		w.push_back("1");
+	if (n < length)
+		w.back() += "1";	// one character more: another node, with node 1 still listed
+	return w;
+}
+
+std::string joined(const std::vector<std::string> &w)
+{
+	std::string line;
+	for (const std::string &x : w)
+		line += (line.empty() ? "" : " ") + x;
+	return line;
+}
+
+std::string cut_message(std::size_t limit)
+{
+	return "The command line is too long for DOS and may have been cut - keep it under " +
+	       std::to_string(limit) + " characters after NORVANE\n";
+}
+
+// MS-DOS 4.00's COMMAND.COM cuts a batch line at 125 characters once it is
+// expanded (127 typed), the word that starts the program and its blank
+// included, and that word may be as long as the program's full name, which
+// DOS puts after the environment: NORVANE.COM takes a tail of 124 less that
+// name's length for cut. A cut can drop a guard word. Under DOSBox, which
+// passes the tail as given, the program is D:\NORVANE.COM, 14 characters:
+// 110 characters are refused before anything is read, even a value that
+// would be refused, 109 are a run as any other, and a full tail (125 after
+// the blank) whose CMDLINE holds the same line gives CMDLINE's words. Linux
+// and Windows pass every line whole and run them all.
 TEST(Startup, ALineDosMayHaveCutIsRefused)
 {
-	// "5 out/ LOCK NODES 1 1 ... 1": a tail of exactly `length` characters.
-	auto words = [](std::size_t length) {
-		std::vector<std::string> w = {"5", "out/", "LOCK", "NODES", "1"};
-		std::size_t n = 19;
-		for (; n + 2 <= length; n += 2)
-			w.push_back("1");
-		if (n < length)
-			w.back() = "11";	// one character more: another node, with node 1 still listed
-		return w;
-	};
-	const std::string cut = "The command line is too long for DOS and may have been cut - "
-				"keep it under 119 characters after NORVANE\n";
+	const std::size_t limit = 124 - std::string("D:\\NORVANE.COM").size();
+	const std::string cut = cut_message(limit);
 	const std::string nodes = "NODES Processed - Caller entered door from node number 1 - passed. \n";
 	const std::string barred = "LOCK Processed - JOHN DOE barred access to this door.\n";
-	for (std::size_t length : {118, 119, 125}) {
+	for (std::size_t length : {limit - 1, limit, std::size_t{125}}) {
 		SCOPED_TRACE(length);
-		std::vector<std::string> w = words(length);
-		std::string tail;
-		for (const std::string &x : w)
-			tail += (tail.empty() ? "" : " ") + x;
-		ASSERT_EQ(tail.size(), length);
+		std::vector<std::string> w = tail_words(length);
+		ASSERT_EQ(joined(w).size(), length);
 		node n;
 		n.write_inputs();
 		n.put("LOCKDOOR.7", "JOHN DOE\r\n");
 		result r = run_norvane(n, w, "", {}, true);
-		if (dos_bin() && length >= 119) {
+		if (dos_bin() && length >= limit) {
 			EXPECT_EQ(r.code, 255);
 			EXPECT_EQ(r.out, cut);
 			EXPECT_EQ(log_of(n), "\r\n<time>\r\n" + cut.substr(0, cut.size() - 1) + "\r\n");
@@ -187,15 +210,23 @@ TEST(Startup, ALineDosMayHaveCutIsRefused)
 	if (!dos_bin())
 		return;
 
+	// A value out of range that a cut may have made: the cut is told, not the value.
+	{
+		node n;
+		n.write_inputs();
+		result r = run_norvane(n, tail_words(limit, {"5", "out/", "TLIMIT", "0", "NODES", "1"}), "", {}, true);
+		EXPECT_EQ(r.code, 255);
+		EXPECT_EQ(r.out, cut);
+		EXPECT_EQ(n.list(), std::vector<std::string>{});
+	}
+
 	// The line as a shell that passes long lines gives it: the tail is as
 	// much of it as DOS holds, CMDLINE all of it, with OPEN past the cut, so
 	// only CMDLINE's words turn the caller away (there is no OPEN list).
-	std::vector<std::string> full = words(125);
+	std::vector<std::string> full = tail_words(125);
 	for (const char *more : {"1", "1", "1", "OPEN"})
 		full.push_back(more);
-	std::string line = "NORVANE";
-	for (const std::string &x : full)
-		line += " " + x;
+	const std::string line = "NORVANE " + joined(full);
 	const std::string lists = sign_on("out/DOOR.SYS") + nodes +
 				  "Cannot find LOCKDOOR.7 in DOS path - ignoring LOCK command\n" +
 				  "Cannot find OPENDOOR.7 in DOS path - caller not permitted to use door\n";
@@ -206,6 +237,8 @@ TEST(Startup, ALineDosMayHaveCutIsRefused)
 	} rows[] = {
 		{"CMDLINE holds the line", line, lists},
 		{"CMDLINE holds it by a full name", "C:\\NORVANE\\NORVANE.COM" + line.substr(7), lists},
+		// A long file name with a blank, as a shell of Windows 95 quotes it.
+		{"CMDLINE holds it by a quoted name", "\"C:\\BBS DOORS\\NORVANE.COM\"" + line.substr(7), lists},
 		// A parent's line as long, that began another way.
 		{"CMDLINE is another line's", "NORVANE 5 out/ OPEN" + line.substr(19), cut},
 	};
@@ -213,10 +246,61 @@ TEST(Startup, ALineDosMayHaveCutIsRefused)
 		SCOPED_TRACE(c.name);
 		node n;
 		n.write_inputs();
-		result r = run_norvane(n, words(125), "", {{"CMDLINE", c.cmdline}, {"DOSBOX_SET_FIRST", "CMDLINE"}}, true);
+		result r = run_norvane(n, tail_words(125), "", {{"CMDLINE", c.cmdline}, {"DOSBOX_SET_FIRST", "CMDLINE"}},
+				       true);
 		EXPECT_EQ(r.code, 255);
 		EXPECT_EQ(r.out, c.out);
 		EXPECT_EQ(n.list(), std::vector<std::string>{});
+	}
+}
+
+// Whatever word starts it, NORVANE.COM in C:\DOORS\NORVANE (a full name of
+// 28 characters) takes a tail of 96 for cut and runs one of 95: the word
+// as typed is no part of the count. The longest tail of each word is the
+// one MS-DOS 4.00 leaves of a cut line (124 less the word). DOSBox cuts no
+// line, so this shows the check on the tails a cut leaves, not the cut; it
+// does put the program's full name after the environment, as DOS does. A
+// batch file runs each line in one DOSBox and says how each ended.
+TEST(Startup, TheCutLimitHoldsForEveryWordThatStartsTheProgram)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "the cut is COMMAND.COM's, under DOSBox";
+	const std::size_t limit = 124 - std::string("C:\\DOORS\\NORVANE\\NORVANE.COM").size();
+	node n;
+	n.write_inputs();
+	n.mkdir("DOORS/NORVANE");
+	n.put("DOORS/NORVANE/NORVANE.COM", read_file(test_bin()));
+	std::string bat = "@ECHO OFF\r\nSET PATH=C:\\DOORS\\NORVANE\r\n";
+	int k = 0;
+	for (const char *word : {"NORVANE", "NORVANE.COM", "C:\\DOORS\\NORVANE\\NORVANE.COM"})
+		for (std::size_t length : {limit - 1, limit, std::size_t{124 - std::strlen(word)}}) {
+			const std::string at = std::to_string(++k);
+			n.mkdir("OUT" + at);
+			std::vector<std::string> w = tail_words(length, {"5", "OUT" + at + "\\", "LOCK", "NODES", "1"});
+			// DOSBox's COMMAND.COM sends ECHO to the screen once a line of
+			// the batch file had a redirection: each says how it ended in a file.
+			bat += word + (" " + joined(w)) + " >CON" + at + ".TXT\r\n" + "IF ERRORLEVEL 255 GOTO R" + at +
+			       "\r\n" + "ECHO ran >END" + at + ".TXT\r\nGOTO N" + at + "\r\n:R" + at +
+			       "\r\nECHO refused >END" + at + ".TXT\r\n:N" + at + "\r\n";
+		}
+	n.put("RUN.BAT", bat);
+	const char *saved = std::getenv("NORVANE_TEST_BIN");
+	const std::string norvane = saved ? saved : "";
+	setenv("NORVANE_TEST_BIN", n.path("RUN.BAT").c_str(), 1);
+	result r = run_norvane(n, {}, "", {}, true);
+	setenv("NORVANE_TEST_BIN", norvane.c_str(), 1);
+	EXPECT_EQ(r.code, 0) << r.out;
+	const std::string cut = cut_message(limit);
+	const std::string ran = sign_on("OUT1\\DOOR.SYS") + "NODES Processed - Caller entered door from node number 1 - passed. \n" +
+				"Cannot find LOCKDOOR.7 in DOS path - ignoring LOCK command\n";
+	for (int i = 1; i <= k; i++) {
+		SCOPED_TRACE(i);
+		const std::string at = std::to_string(i);
+		bool refused = i % 3 != 1;
+		EXPECT_EQ(read_file(n.path("END" + at + ".TXT")), refused ? "refused\r\n" : "ran\r\n");
+		std::string con = replaced(read_file(n.path("CON" + at + ".TXT")), "\r\n", "\n");
+		EXPECT_EQ(con, refused ? cut : replaced(ran, "OUT1", "OUT" + at));
+		EXPECT_EQ(n.list("OUT" + at), refused ? std::vector<std::string>{} : std::vector<std::string>{"DOOR.SYS"});
 	}
 }
 

@@ -14,11 +14,14 @@ SET DOORDIR=\DOORS\CHESS
 IF "%1"=="" GOTO NONODE
 REM If NORVANE cannot run (too little memory) ERRORLEVEL keeps an old
 REM value: the door must not start on the last caller's file, nor on one
-REM that DEL cannot remove (read-only, hidden). In the door's directory
-REM the names are short, so no line grows too long for DOS as it expands.
+REM that DEL cannot remove (read-only, hidden). DEL gets the bare name in
+REM the node's own directory: DOS deletes by no path over 64 characters.
+REM Should CD fail, it stays in the root, where ..\NODEn\DOOR.SYS is none.
 %DOORDRV%
+CD \
+CD %DOORDIR%\NODE%1
+IF EXIST ..\NODE%1\DOOR.SYS DEL DOOR.SYS
 CD %DOORDIR%
-IF EXIST NODE%1\DOOR.SYS DEL NODE%1\DOOR.SYS
 IF EXIST NODE%1\DOOR.SYS GOTO FAILED
 %NODEDRV%
 CD %NODEDIR%

@@ -270,12 +270,13 @@ void run(int argc, char **argv)
 		usage();
 	open_errorlog();
 	// Before any word is taken: the cut may have shortened any of them.
-	if (command_line_cut())
+	if (int limit = command_line_cut())
 		fail(255,
 		     "The command line is too long for DOS and may have been cut - "
-		     "keep it under 119 characters after NORVANE\n",
+		     "keep it under %d characters after NORVANE\n",
 		     "The command line is too long for DOS and may have been cut - "
-		     "keep it under 119 characters after NORVANE\n");
+		     "keep it under %d characters after NORVANE\n",
+		     limit);
 	check_format(argv[1]);
 	if (argc > 3)
 		get_options(argc, argv);

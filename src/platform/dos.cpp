@@ -2,6 +2,7 @@
 // the console's device test, the BIOS for the screen clear, function 60h
 // (TRUENAME) for the same-file test. Names are 8.3 and DOS's own lookup
 // ignores case; there are no file modes.
+#include "platform/dos/answers.h"
 #include "platform/shared.h"
 
 #include "platform/dos/calendar.h"
@@ -76,6 +77,19 @@ std::size_t write_some(int h, const char *p, std::size_t n)
 bool write_all(int h, const char *p, std::size_t n)
 {
 	return write_some(h, p, n) == n;
+}
+
+// As write_some, where a write of 0 bytes ends the file at the handle.
+std::size_t write_or_end(int h, const char *p, std::size_t n)
+{
+	if (n > 0)
+		return write_some(h, p, n);
+	regs r;
+	r.ax = 0x4000;
+	r.bx = static_cast<std::uint32_t>(h);
+	r.dx = near(p);
+	dos(r);
+	return 0;
 }
 
 // Function 42h: the handle moved to `to` from the start (AL = 0) or the end
@@ -175,10 +189,8 @@ int sys_open(open_how how, const std::string &path, int &h)
 		r.dx = near(path.c_str());
 		ok = dos(r);
 	}
-	// SHARE's refusal of a deny-none open reaches AX as 5 (access denied) on
-	// MS-DOS; only the extended error tells it from a file that may not be read.
-	if (!ok && how == open_how::read && (r.ax == dos_denied || r.ax == dos_sharing))
-		return extended_error() == dos_sharing ? dos_sharing : dos_denied;
+	if (!ok && how == open_how::read)
+		return open_refusal(r.ax, extended_error);
 	if (!ok)
 		return static_cast<int>(r.ax);
 	h = static_cast<int>(r.ax);
@@ -228,26 +240,11 @@ void discard_out(out_file &f, const std::string &path)
 	}
 }
 
-// Each record goes to what is then the end of the file, in one write, so
-// nodes that share the log on a network drive add whole records. What a
-// full disk let through of one is cut off again (a write of 0 bytes ends
-// the file where the handle stands), unless another node has added to the
-// log after it: that node's record is not for this run to take.
+// answers.cpp decides what of a short write is cut off again.
 bool sys_log_write(int h, const std::string &rec)
 {
-	std::int32_t start = seek(h, 2, 0);
-	std::size_t done = write_some(h, rec.data(), rec.size());
-	if (done == rec.size())
-		return true;
-	if (done > 0 && start >= 0 && seek(h, 2, 0) == start + static_cast<std::int32_t>(done) &&
-	    seek(h, 0, start) == start) {
-		regs r;
-		r.ax = 0x4000;
-		r.bx = static_cast<std::uint32_t>(h);
-		r.dx = near(rec.data());
-		dos(r);
-	}
-	return false;
+	static constexpr log_calls calls = {seek, write_or_end};
+	return append_record(calls, h, rec.data(), rec.size());
 }
 
 bool file_exists(const std::string &name)
@@ -332,9 +329,9 @@ std::tm local_tm(std::int64_t t)
 // dosrt.c decides it as it splits the command tail, before main.
 extern "C" int dos_line_cut;
 
-bool command_line_cut()
+int command_line_cut()
 {
-	return dos_line_cut != 0;
+	return dos_line_cut;
 }
 
 // The runtime's exit flushes the console and ends through INT 21h 4Ch.

@@ -101,10 +101,10 @@ void con_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void con_write(const std::string &text);
 void clear_screen();
 
-// True when DOS may have cut the command line short, so that a guard word
-// or the end of a value may be missing. Never on POSIX or Windows, which
-// pass a line whole.
-bool command_line_cut();
+// The limit the command line reached when DOS may have cut it short, so
+// that a guard word or the end of a value may be missing; 0 when it is
+// whole, as it always is on POSIX and Windows.
+int command_line_cut();
 
 // Flushes the console and ends the process with `code`.
 [[noreturn]] void exit_process(int code);

@@ -122,6 +122,8 @@ void discard_out(out_file &f, const std::string &path)
 		unlink(path.c_str());
 }
 
+ssize_t (*log_write_seam)(int fd, const void *p, std::size_t n) = write;
+
 // One append write puts the record at the log's end whole, whatever other
 // nodes append at the same moment. Should a full disk or a size limit take
 // only part of it, that part is cut off again: the nodes take turns through
@@ -144,7 +146,7 @@ bool sys_log_write(int h, const std::string &rec)
 	while (got < 0 && errno == EINTR);
 	ssize_t w;
 	do
-		w = write(h, rec.data(), rec.size());
+		w = log_write_seam(h, rec.data(), rec.size());
 	while (w < 0 && errno == EINTR);
 	bool ok = w == static_cast<ssize_t>(rec.size());
 	if (w > 0 && !ok) {
@@ -236,9 +238,9 @@ std::tm local_tm(std::int64_t t)
 	return tm;
 }
 
-bool command_line_cut()
+int command_line_cut()
 {
-	return false;
+	return 0;
 }
 
 void exit_process(int code)

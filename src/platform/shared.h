@@ -40,6 +40,13 @@ bool sys_log_write(int h, const std::string &rec);
 // place to make a chosen file fail with a chosen code.
 extern int (*open_seam)(open_how how, const std::string &path, int &h);
 
+#if !defined(_WIN32) && !defined(NORVANE_DOS)
+#include <sys/types.h>
+// The POSIX log's one write of a record: write(2), unless a test put its
+// own in its place to make it short, or to add another node's record.
+extern ssize_t (*log_write_seam)(int fd, const void *p, std::size_t n);
+#endif
+
 // Every open and close of the layer, so that the held files are counted.
 // open_file gives the handle, or -1.
 int open_file(open_how how, const std::string &path);

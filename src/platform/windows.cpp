@@ -243,9 +243,9 @@ std::tm local_tm(std::int64_t t)
 	return tm;
 }
 
-bool command_line_cut()
+int command_line_cut()
 {
-	return false;
+	return 0;
 }
 
 void exit_process(int code)

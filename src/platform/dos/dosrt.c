@@ -166,11 +166,33 @@ static char args[128];
 static char *tail_argv[66];
 static char **argv = tail_argv;
 
-/* COMMAND.COM cuts a longer batch line at 127 characters without a word,
-   which leaves a program started as NORVANE this many characters after the
-   blank that follows its name: a tail so long may have lost its end. */
-#define MAY_BE_CUT 119
+/* COMMAND.COM cuts a longer line without a word: MS-DOS 4.00's a batch line
+   at 125 characters once its %-variables are expanded, a typed one at 127,
+   the word that starts the program and its blank included. That word may be
+   anything from NORVANE to the program's full name, which DOS puts after
+   the environment, so a tail of 124 less that name's length may have lost
+   its end. 0 when the line is whole, else that limit. */
 int dos_line_cut;
+
+/* The length of the program's own name after the environment (its empty
+   text, a count of 1, then the name); as long as DOS lets a name be when
+   it is not there. */
+static unsigned own_name_length(void)
+{
+	unsigned short seg = *(const unsigned short *)0x2c;
+	unsigned off = 0, n = 0;
+	while (seg && off < 0x8000 && env_byte(seg, off) != 0) {
+		while (env_byte(seg, off) != 0)
+			off++;
+		off++;
+	}
+	if (!seg || off >= 0x8000 || env_byte(seg, off + 1) != 1 || env_byte(seg, off + 2) != 0)
+		return 79;
+	off += 3;
+	while (n < 123 && env_byte(seg, off + n) != 0)
+		n++;
+	return n;
+}
 
 static int blank(char c)
 {
@@ -242,19 +264,20 @@ static int split_tail(void)
 {
 	const char *tail = (const char *)0x81;
 	unsigned char max = *(const unsigned char *)0x80;
-	size_t n = 0, lead = 0;
+	size_t n = 0, lead = 0, limit;
 	int argc;
 	if (max > 126)
 		max = 126;
 	while (n < max && tail[n] != '\r')
 		n++;
-	if (n - (n > 0 && blank(tail[0])) >= MAY_BE_CUT) {
+	limit = 124 - own_name_length();
+	if (n - (n > 0 && blank(tail[0])) >= limit) {
 		while (lead < n && blank(tail[lead]))
 			lead++;
 		argc = long_line(tail + lead, n - lead);
 		if (argc)
 			return argc;
-		dos_line_cut = 1;
+		dos_line_cut = (int)limit;
 	}
 	return split(tail, n, args, tail_argv, (int)(sizeof tail_argv / sizeof tail_argv[0]) - 1);
 }

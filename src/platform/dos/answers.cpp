@@ -1,0 +1,31 @@
+// Built into NORVANE.COM and, for its tests, into the host's test binary.
+#include "platform/dos/answers.h"
+
+namespace {
+
+constexpr std::uint32_t denied = 5, sharing = 32;
+
+} // namespace
+
+int open_refusal(std::uint32_t ax, std::uint32_t (*extended)())
+{
+	if (ax != denied && ax != sharing)
+		return static_cast<int>(ax);
+	return extended() == sharing ? static_cast<int>(sharing) : static_cast<int>(denied);
+}
+
+// One write at what is then the end of the file, so nodes that share the
+// log on a network drive add whole records. The cut-back is made only while
+// the part is still the last thing in the file: a record another node
+// added after it is not for this run to take.
+bool append_record(const log_calls &dos, int h, const char *rec, std::size_t n)
+{
+	std::int32_t start = dos.seek(h, 2, 0);
+	std::size_t done = dos.write(h, rec, n);
+	if (done == n)
+		return true;
+	if (done > 0 && start >= 0 && dos.seek(h, 2, 0) == start + static_cast<std::int32_t>(done) &&
+	    dos.seek(h, 0, start) == start)
+		dos.write(h, rec, 0);
+	return false;
+}
