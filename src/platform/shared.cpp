@@ -250,8 +250,11 @@ std::string time_text(std::int64_t t)
 					 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 	std::tm tm = local_tm(t);
 	char buf[64];
-	std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %4d\n", days[tm.tm_wday % 7],
-		      months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
+	// A clock the C library cannot convert leaves -1 in every field (Windows):
+	// the names are then wrong, but never read from outside their tables.
+	std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %4d\n", days[static_cast<unsigned>(tm.tm_wday) % 7],
+		      months[static_cast<unsigned>(tm.tm_mon) % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+		      tm.tm_year + 1900);
 	return buf;
 }
 
