@@ -32,6 +32,7 @@ IF NOT "%KIND%"=="d" MKDIR "%OUT%"
 CALL :KIND "%OUT%"
 IF NOT "%KIND%"=="d" GOTO FAILED
 REM From here on, console.log says why no door was started.
+SET LOG=%OUT%\console.log
 SET WHY=NORVANE=%NORVANE% is not a folder
 CALL :KIND "%NORVANE%"
 IF NOT "%KIND%"=="d" GOTO WHY
@@ -60,12 +61,12 @@ IF NOT "%KIND%"=="d" SET DROP=%~dp3
 
 REM Should norvane not run, no drop file is better than the last caller's,
 REM and a last caller's file that cannot be deleted (read-only) opens no door.
-IF EXIST "%OUT%\%DROPFILE%" DEL "%OUT%\%DROPFILE%" 2>>"%OUT%\console.log"
+IF EXIST "%OUT%\%DROPFILE%" DEL "%OUT%\%DROPFILE%" 2>>"%LOG%"
 SET WHY=%OUT%\%DROPFILE%, the last caller's, cannot be deleted
 IF EXIST "%OUT%\%DROPFILE%" GOTO WHY
 REM (call ) clears ERRORLEVEL, so that only PUSHD's own failure is seen.
 (call )
-PUSHD "%DROP%" 2>>"%OUT%\console.log"
+PUSHD "%DROP%" 2>>"%LOG%"
 SET WHY=cannot change to %DROP%
 IF ERRORLEVEL 1 GOTO WHY
 REM The caller from DOOR.SYS alone; the door number names this door's lists.
@@ -76,7 +77,7 @@ SET PATH=%NORVANE%;%PATH%
 REM Norvane by its full path, not one a caller could leave in the BBS's
 REM folder; inside quotes the path ends in \\, as the C runtime reads \" as
 REM a quote. Its lines go to console.log, not to the caller.
-"%NORVANE%\norvane.exe" %FORMAT% "%OUT%\\" %OPTIONS% >>"%OUT%\console.log" 2>&1
+"%NORVANE%\norvane.exe" %FORMAT% "%OUT%\\" %OPTIONS% >>"%LOG%" 2>&1
 SET CODE=%ERRORLEVEL%
 POPD
 REM The exact code: FORMAT with a new drop file opens the door.
@@ -119,7 +120,7 @@ GOTO END
 CALL :TELL "Sorry, this door is closed to you."
 GOTO END
 :WHY
->>"%OUT%\console.log" ECHO Door setup failed: %WHY%
+>>"%LOG%" ECHO Door setup failed: %WHY%
 :FAILED
 CALL :TELL "Door setup failed: the sysop will find why in console.log."
 :END
