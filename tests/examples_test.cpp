@@ -556,6 +556,7 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 		{"### From a shell script on a Linux node\n", "door.sh"},
 		{"### From a Windows batch file\n", "windows/DOOR.BAT"},
 		{"### The example script: doorsys.sh\n", "doorsys.sh"},
+		{"### BBSes for Windows that write DOOR.SYS alone: DOORSYS.BAT\n", "windows/DOORSYS.BAT"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);
