@@ -572,8 +572,9 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 	}
 }
 
-// The manual's excerpt of door.sh (the Linux page) and of DOOR.BAT (the DOS
-// text), as the page's source spells them.
+// The manual's excerpts of door.sh (the Linux page), of DOOR.BAT (the DOS
+// text) and of DOORSYS.BAT (the Windows text), as the page's source spells
+// them.
 TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 {
 	const std::string page = read_file((fs::path(NORVANE_SOURCE) / "doc" / "norvane.1").string());
@@ -582,6 +583,7 @@ TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 	} quotes[] = {
 		{"The example door.sh", "door.sh"},
 		{"The example DOOR.BAT", "DOOR.BAT"},
+		{"Otherwise it deletes the last caller's drop file", "windows/DOORSYS.BAT"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);
