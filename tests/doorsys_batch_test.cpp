@@ -138,7 +138,7 @@ const char *const no_wine_reason = "DOORSYS.BAT runs under Wine's cmd with norva
 
 // The native build on a copy of the caller's DOOR.SYS and of NORVANE's
 // files, as the batch file has Norvane run: the drop file it writes.
-std::string by_hand(const win_bbs &b, const package &p, int format, const std::string &words)
+std::string by_hand(const win_bbs &b, const package &p, int format)
 {
 	node ref;
 	ref.remove("DOOR.SYS");
@@ -148,12 +148,12 @@ std::string by_hand(const win_bbs &b, const package &p, int format, const std::s
 			fs::copy_file(e.path(), ref.path(e.path().filename().string()), fs::copy_options::overwrite_existing);
 	ref.put("DOOR.SYS", b.disk.get(std::string(p.folder) + "/DOOR.SYS"));
 	shell("cd " + ref.dir + " && env -i PATH=" + ref.dir + " NORVANE_INPUT=DOOR.SYS NORVANE_DOOR=7 " NORVANE_BIN " " +
-	      std::to_string(format) + " out/ " + words + " >/dev/null 2>&1");
+	      std::to_string(format) + " out/ " + shipped_words + " >/dev/null 2>&1");
 	return ref.get(std::string("out/") + drop_names[format]);
 }
 
-// What is left after a run: the BBS's DOOR.SYS as it wrote it and nothing
-// beside it, NORVANE.LOG in the door's node folder.
+// The BBS's folder after a run: its DOOR.SYS as it wrote it, and nothing
+// beside it (NORVANE.LOG is in the door's node folder).
 void expect_bbs_folder_untouched(const win_bbs &b, const package &p, const std::string &dsys)
 {
 	EXPECT_EQ(b.disk.list(p.folder), std::vector<std::string>{"DOOR.SYS"});
@@ -248,7 +248,7 @@ TEST(DoorsysBatch, BranchesOnTheExitCode)
 			if (r.code < 8) {
 				EXPECT_EQ(o.out, "chess opened on " + b.win(b.out(3)) + "\\DOOR.SYS\n");
 				EXPECT_EQ(b.slept(), "");
-				EXPECT_EQ(b.disk.get(b.out(3) + "/DOOR.SYS"), by_hand(b, p, 5, shipped_words));
+				EXPECT_EQ(b.disk.get(b.out(3) + "/DOOR.SYS"), by_hand(b, p, 5));
 				continue;
 			}
 			EXPECT_EQ(o.out, (r.says ? std::string(r.says) : setup_failed) + "\n");
@@ -278,7 +278,7 @@ TEST(DoorsysBatch, ServesEveryFormat)
 			win_bbs b;
 			b.seat(p, lines_of(p.sample));
 			std::string f = std::to_string(format);
-			std::string before = by_hand(b, p, format, shipped_words);
+			std::string before = by_hand(b, p, format);
 			outcome o = b.open(b.script({{"SET FORMAT=5\r\n", "SET FORMAT=" + f + "\r\n"}}), "3 7 " + b.where(p));
 			std::string name = drop_names[format];
 			EXPECT_EQ(o.out, "chess opened on " + b.win(b.out(3)) + "\\" + name + "\n");
@@ -286,7 +286,7 @@ TEST(DoorsysBatch, ServesEveryFormat)
 			// Norvane by hand before and after the batch file: the minute it
 			// ran in is one of theirs.
 			if (got != before) {
-				EXPECT_EQ(got, by_hand(b, p, format, shipped_words));
+				EXPECT_EQ(got, by_hand(b, p, format));
 			}
 			std::vector<std::string> left{name, "NORVANE.LOG", "console.log"};
 			std::sort(left.begin(), left.end());
@@ -377,7 +377,7 @@ TEST(DoorsysBatch, BareDoorSysIsTheBbssFolder)
 	b.seat(synchronet, lines_of(synchronet.sample));
 	outcome o = b.open(b.script(), "3 7 DOOR.SYS", synchronet.folder);
 	EXPECT_EQ(o.out, "chess opened on " + b.win(b.out(3)) + "\\DOOR.SYS\n");
-	EXPECT_EQ(b.disk.get(b.out(3) + "/DOOR.SYS"), by_hand(b, synchronet, 5, shipped_words));
+	EXPECT_EQ(b.disk.get(b.out(3) + "/DOOR.SYS"), by_hand(b, synchronet, 5));
 	EXPECT_EQ(b.disk.list(synchronet.folder), std::vector<std::string>{"DOOR.SYS"});
 }
 
