@@ -483,6 +483,25 @@ TEST(Examples, WindowsBatchFileStartsNoDoorOnAFileItCannotDelete)
 	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
 }
 
+// A norvane.exe that ends with 5 and writes nothing: the code alone must
+// not start the door, on no file at all.
+TEST(Examples, WindowsBatchFileStartsNoDoorOnAnExitCodeAlone)
+{
+	if (!windows_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "the Windows DOOR.BAT runs under Wine's cmd";
+	dos_bbs m;
+	m.seat(3);
+	m.disk.remove("NORVANE/norvane.exe");
+	ASSERT_TRUE(stand_in_exe(fs::path(test_bin()).parent_path().string(), m.disk.path("NORVANE/norvane.exe"), 5))
+		<< "no C compiler for Windows beside " << test_bin();
+	m.disk.put("DOORS/CHESS/DOOR.BAT", m.door_bat());
+	outcome o = m.run({"CD " + m.node_dir(3), m.open("3")});
+	EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
+	EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+	EXPECT_EQ(m.disk.list("DOORS/CHESS/NODE3"), std::vector<std::string>{});
+	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+}
+
 // A node on a drive of its own (D:, the directory of BBS.BAT): DOOR.BAT
 // changes drive before directory to reach the door, and back again.
 TEST(Examples, BatchFileGoesBackToTheNodesDrive)
@@ -557,6 +576,7 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 		{"### From a shell script on a Linux node\n", "door.sh"},
 		{"### From a Windows batch file\n", "windows/DOOR.BAT"},
 		{"### The example script: doorsys.sh\n", "doorsys.sh"},
+		{"### BBSes for Windows that write DOOR.SYS alone: DOORSYS.BAT\n", "windows/DOORSYS.BAT"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);
@@ -572,8 +592,9 @@ TEST(Examples, ReadmeQuotesTheScriptsAsTheyAre)
 	}
 }
 
-// The manual's excerpts of door.sh and doorsys.sh (the Linux page) and of
-// DOOR.BAT (the DOS text), as the page's source spells them.
+// The manual's excerpts of door.sh and doorsys.sh (the Linux page), of
+// DOOR.BAT (the DOS text) and of DOORSYS.BAT (the Windows text), as the
+// page's source spells them.
 TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 {
 	const std::string page = read_file((fs::path(NORVANE_SOURCE) / "doc" / "norvane.1").string());
@@ -583,6 +604,7 @@ TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 		{"The example door.sh", "door.sh"},
 		{"The example DOOR.BAT", "DOOR.BAT"},
 		{"The example doorsys.sh", "doorsys.sh"},
+		{"Otherwise it deletes the last caller's drop file", "windows/DOORSYS.BAT"},
 	};
 	for (const auto &q : quotes) {
 		SCOPED_TRACE(q.file);

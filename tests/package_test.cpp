@@ -331,7 +331,7 @@ TEST(Package, WindowsZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
 		<< n.get("cpack.log");
 	const std::string zip = n.path("pkg/norvane-2.01-win64.zip");
 	EXPECT_EQ(entries(n, zip), (std::set<std::string>{"norvane.exe", "NORVANE.TXT", "LICENSE.TXT", "NORVANE.CFG",
-							   "DOOR.BAT", "NODE1/", "NODE1/DOOR.SYS", "NODE1/USERINFO.DAT",
+							   "DOOR.BAT", "DOORSYS.BAT", "NODE1/", "NODE1/DOOR.SYS", "NODE1/USERINFO.DAT",
 							   "NODE1/NORVANE.CFG"}));
 
 	const fs::path top = fs::path(m[1].str()) / "drive_c" / "NORVANE";
@@ -346,6 +346,7 @@ TEST(Package, WindowsZipUnpacksIntoNorvaneAndConvertsTheExampleNode)
 	EXPECT_EQ(licence, read_file(NORVANE_SOURCE "/LICENSE") + read_file(NORVANE_SOURCE "/doc/windows-notice"));
 	// The zip's DOOR.BAT is the one for cmd, not the DOS one.
 	EXPECT_EQ(read_file((top / "DOOR.BAT").string()), read_file(NORVANE_SOURCE "/doc/examples/windows/DOOR.BAT"));
+	EXPECT_EQ(read_file((top / "DOORSYS.BAT").string()), read_file(NORVANE_SOURCE "/doc/examples/windows/DOORSYS.BAT"));
 	fs::remove(top / "NODE1" / "NORVANE.CFG");
 	fs::create_directory(top / "NODE1" / "OUT");
 	int code = sh("cd " + (top / "NODE1").string() + " && env -i PATH=" + top.string() + " " + runner +

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -55,4 +56,27 @@ inline std::string line_of(const std::string &file, int n)
 	if (!l.empty() && l.back() == '\r')
 		l.pop_back();
 	return l;
+}
+
+// A Windows program at `exe` that ends with `code` and does nothing else: a
+// norvane that says it wrote a drop file and wrote none. It is built with
+// the C compiler the Windows build in `build` found; false when there is none.
+inline bool stand_in_exe(const std::string &build, const std::string &exe, int code)
+{
+	namespace fs = std::filesystem;
+	std::string compiler;
+	if (fs::is_directory(build + "/CMakeFiles"))
+		for (const auto &e : fs::directory_iterator(build + "/CMakeFiles")) {
+			std::ifstream found((e.path() / "CMakeCCompiler.cmake").string());
+			for (std::string l; compiler.empty() && std::getline(found, l);)
+				if (l.rfind("set(CMAKE_C_COMPILER \"", 0) == 0)
+					compiler = l.substr(22, l.rfind('"') - 22);
+		}
+	if (compiler.empty())
+		return false;
+	const std::string c = exe + ".c";
+	std::ofstream(c) << "int main(void) { return " << code << "; }\n";
+	bool built = shell("'" + compiler + "' -s -o '" + exe + "' '" + c + "' 2>&1").code == 0;
+	fs::remove(c);
+	return built;
 }

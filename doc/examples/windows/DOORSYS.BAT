@@ -1,0 +1,151 @@
+@ECHO OFF
+REM Opens the chess door for a caller of a BBS for Windows that writes
+REM DOOR.SYS alone (Synchronet, Mystic). The door's command line names this
+REM file by its full path, the node, the door number the sysop typed there,
+REM and the folder the BBS left DOOR.SYS in, or that DOOR.SYS itself:
+REM "C:\DOORS\CHESS\DOORSYS.BAT 3 7 C:\MYSTIC\TEMP3\". Norvane reads the
+REM caller from that DOOR.SYS; its lines go to console.log, and NORVANE.LOG
+REM is kept, in the door's folder for the node, C:\DOORS\CHESS\NODE3, since
+REM the BBS may empty its own. norvane.exe, NORVANE.CFG and the LOCKDOOR.n
+REM and OPENDOOR.n lists are in NORVANE, put first on the PATH here.
+SETLOCAL
+REM The settings, here and only here.
+SET NORVANE=C:\NORVANE
+SET DOOR=C:\DOORS\CHESS
+REM The drop file the door reads: Norvane's format number, 0 to 7.
+SET FORMAT=5
+REM The option words, guard words first.
+SET OPTIONS=LOCK ASWAP SLIMIT 20 TLIMIT 60
+REM The door's command, run in DOOR; the drop file's path is added to it.
+SET RUN=CHESS.EXE
+REM The seconds a turned-away caller has to read why: the BBS may clear the
+REM screen as soon as this file ends.
+SET PAUSE=5
+
+SET CODE=255
+IF "%~3"=="" GOTO USAGE
+CALL :KIND "%DOOR%"
+IF NOT "%KIND%"=="d" GOTO FAILED
+SET OUT=%DOOR%\NODE%~1
+CALL :KIND "%OUT%"
+IF NOT "%KIND%"=="d" MKDIR "%OUT%"
+CALL :KIND "%OUT%"
+IF NOT "%KIND%"=="d" GOTO FAILED
+REM From here on, console.log says why no door was started.
+SET LOG=%OUT%\console.log
+SET WHY=NORVANE=%NORVANE% is not a folder
+CALL :KIND "%NORVANE%"
+IF NOT "%KIND%"=="d" GOTO WHY
+SET DROPFILE=
+IF "%FORMAT%"=="0" SET DROPFILE=CALLINFO.BBS
+IF "%FORMAT%"=="1" SET DROPFILE=DORINFO1.DEF
+IF "%FORMAT%"=="2" SET DROPFILE=CHAIN.TXT
+IF "%FORMAT%"=="3" SET DROPFILE=DOOR.SYS
+IF "%FORMAT%"=="4" SET DROPFILE=PCBOARD.SYS
+IF "%FORMAT%"=="5" SET DROPFILE=DOOR.SYS
+IF "%FORMAT%"=="6" SET DROPFILE=DOOR.SYS
+IF "%FORMAT%"=="7" SET DROPFILE=SFDOORS.DAT
+SET WHY=FORMAT=%FORMAT% is no format - use 0 to 7
+IF NOT DEFINED DROPFILE GOTO WHY
+REM A list named in OPTIONS must be in NORVANE: Norvane alone would let
+REM everyone in when the LOCK list is elsewhere.
+SET WHY=
+FOR %%W IN (%OPTIONS%) DO CALL :LIST %%W %2
+IF DEFINED WHY GOTO WHY
+REM Given DOOR.SYS itself (Synchronet's %f), take its folder.
+SET DROP=%~3
+CALL :KIND "%DROP%"
+SET WHY=the DOOR.SYS folder %DROP% is not there
+IF "%KIND%"=="" GOTO WHY
+IF NOT "%KIND%"=="d" SET DROP=%~dp3
+
+REM Should norvane not run, no drop file is better than the last caller's,
+REM and a last caller's file that cannot be deleted (read-only) opens no door.
+IF EXIST "%OUT%\%DROPFILE%" DEL "%OUT%\%DROPFILE%" 2>>"%LOG%"
+SET WHY=%OUT%\%DROPFILE%, the last caller's, cannot be deleted
+IF EXIST "%OUT%\%DROPFILE%" GOTO WHY
+REM (call ) clears ERRORLEVEL, so that only PUSHD's own failure is seen.
+(call )
+PUSHD "%DROP%" 2>>"%LOG%"
+SET WHY=cannot change to %DROP%
+IF ERRORLEVEL 1 GOTO WHY
+REM The caller from DOOR.SYS alone; the door number names this door's lists.
+SET NORVANE_INPUT=DOOR.SYS
+SET NORVANE_DOOR=%~2
+SET NORVANE_LOG=%OUT%
+SET PATH=%NORVANE%;%PATH%
+REM Norvane by its full path, not one a caller could leave in the BBS's
+REM folder; inside quotes the path ends in \\, as the C runtime reads \" as
+REM a quote. Its lines go to console.log, not to the caller.
+"%NORVANE%\norvane.exe" %FORMAT% "%OUT%\\" %OPTIONS% >>"%LOG%" 2>&1
+SET CODE=%ERRORLEVEL%
+POPD
+REM The exact code: FORMAT with a new drop file opens the door.
+IF "%CODE%"=="%FORMAT%" IF EXIST "%OUT%\%DROPFILE%" GOTO START
+IF "%CODE%"=="40" GOTO NOALIAS
+IF "%CODE%"=="50" GOTO LEVEL
+IF "%CODE%"=="60" GOTO LEVEL
+IF "%CODE%"=="70" GOTO CONF
+IF "%CODE%"=="80" GOTO NODE
+IF "%CODE%"=="90" GOTO CLOSED
+IF "%CODE%"=="100" GOTO CLOSED
+SET WHY=norvane ended with %CODE%
+IF "%CODE%"=="%FORMAT%" SET WHY=norvane ended with %CODE% but wrote no %OUT%\%DROPFILE%
+GOTO WHY
+
+:START
+REM The door runs in its own folder and is told where this node's drop file
+REM is; CALL brings a door that is a batch file back here.
+PUSHD "%DOOR%"
+CALL %RUN% "%OUT%\%DROPFILE%"
+SET CODE=%ERRORLEVEL%
+POPD
+GOTO END
+:USAGE
+CALL :TELL "Door setup failed: DOORSYS.BAT needs the node, the door number and the DOOR.SYS folder (DOORSYS.BAT 3 7 C:\MYSTIC\TEMP3\)."
+GOTO END
+:NOALIAS
+CALL :TELL "This door shows callers by their alias: please set one first."
+GOTO END
+:LEVEL
+CALL :TELL "Your security level does not allow this door."
+GOTO END
+:CONF
+CALL :TELL "This door cannot be opened from this conference."
+GOTO END
+:NODE
+CALL :TELL "This door cannot be opened from this node."
+GOTO END
+:CLOSED
+CALL :TELL "Sorry, this door is closed to you."
+GOTO END
+:WHY
+>>"%LOG%" ECHO Door setup failed: %WHY%
+:FAILED
+CALL :TELL "Door setup failed: the sysop will find why in console.log."
+:END
+EXIT /B %CODE%
+
+REM KIND is d for a folder, - for a file and empty for neither.
+:KIND
+SET KIND=%~a1
+IF DEFINED KIND SET KIND=%KIND:~0,1%
+GOTO :EOF
+
+REM LOCK and OPEN (in any case) need this door's list in NORVANE.
+:LIST
+SET LIST=
+IF /I "%~1"=="LOCK" SET LIST=LOCK
+IF /I "%~1"=="OPEN" SET LIST=OPEN
+IF NOT DEFINED LIST GOTO :EOF
+CALL :KIND "%NORVANE%\%LIST%DOOR.%~2"
+IF NOT "%KIND%"=="-" SET WHY=%LIST% needs %LIST%DOOR.%~2 in %NORVANE%
+GOTO :EOF
+
+REM ping waits without a keyboard, so a caller who has hung up holds the
+REM node no longer, and it works where the BBS gives no console input.
+:TELL
+ECHO %~1
+SET /A WAIT=PAUSE+1
+ping -n %WAIT% 127.0.0.1 >NUL
+GOTO :EOF
