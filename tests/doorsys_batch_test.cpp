@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char *const shipped_words = "LOCK ASWAP SLIMIT 20 TLIMIT 60";
+const char *const shipped_words = "LOCK SLIMIT 20 TLIMIT 60";
 const char *const setup_failed = "Door setup failed: the sysop will find why in console.log.";
 
 using lines = std::vector<std::string>;
@@ -179,10 +179,10 @@ void list(const win_bbs &b, const std::string &name, const lines &l)
 }
 
 const row rows[] = {
-	{"admitted, shown by alias", [](lines &, const win_bbs &) {}, nullptr, nullptr, "7", 5,
+	{"admitted", [](lines &, const win_bbs &) {}, nullptr, nullptr, "7", 5,
 	 "Reading the caller from DOOR.SYS alone (NORVANE_INPUT)\n"},
-	{"no alias", [](lines &l, const win_bbs &) { l[35] = ""; },
-	 "This door shows callers by their alias: please set one first.", nullptr, "7", 40, "ASWAP failure!"},
+	{"no alias for ASWAP", [](lines &l, const win_bbs &) { l[35] = ""; },
+	 "This door shows callers by their alias: please set one first.", "LOCK ASWAP", "7", 40, "ASWAP failure!"},
 	{"level too low", [](lines &l, const win_bbs &) { l[14] = "10"; }, "Your security level does not allow this door.",
 	 nullptr, "7", 50, "SLIMIT Processed"},
 	{"level not the one", [](lines &, const win_bbs &) {}, "Your security level does not allow this door.",
@@ -440,9 +440,9 @@ TEST(DoorsysBatch, GivesEachNodeItsOwnFiles)
 		EXPECT_EQ(b.disk.list(out), (std::vector<std::string>{"DOOR.SYS", "NORVANE.LOG", "console.log"}));
 		EXPECT_EQ(b.disk.list(folder), std::vector<std::string>{"DOOR.SYS"});
 	}
-	// Shown by the alias: Night Owl on node 3, Sysop on node 1.
-	EXPECT_EQ(line_of(b.disk.get("BBS DOORS/CHESS/NODE3/DOOR.SYS"), 10), "Night Owl");
-	EXPECT_EQ(line_of(b.disk.get("BBS DOORS/CHESS/NODE1/DOOR.SYS"), 10), "Sysop");
+	// Each node's own caller: John Doe on node 3, the sysop on node 1.
+	EXPECT_EQ(line_of(b.disk.get("BBS DOORS/CHESS/NODE3/DOOR.SYS"), 10), "John Doe");
+	EXPECT_EQ(line_of(b.disk.get("BBS DOORS/CHESS/NODE1/DOOR.SYS"), 10), "Pat Sysop");
 }
 
 // The pause as shipped: ping waits under cmd with no console input, and

@@ -14,8 +14,10 @@ SET NORVANE=C:\NORVANE
 SET DOOR=C:\DOORS\CHESS
 REM The drop file the door reads: Norvane's format number, 0 to 7.
 SET FORMAT=5
-REM The option words, guard words first.
-SET OPTIONS=LOCK ASWAP SLIMIT 20 TLIMIT 60
+REM The option words, guard words first. ASWAP shows the caller by the
+REM alias of line 36: add it only where the BBS writes one (Synchronet's
+REM GAP type writes none).
+SET OPTIONS=LOCK SLIMIT 20 TLIMIT 60
 REM The door's command, run in DOOR; the drop file's path is added to it.
 SET RUN=CHESS.EXE
 REM The seconds a turned-away caller has to read why: the BBS may clear the
