@@ -25,18 +25,6 @@ const char *const setup_failed = "Door setup failed: the sysop will find why in 
 
 using lines = std::vector<std::string>;
 
-const std::string bbs = NORVANE_SOURCE "/tests/bbs/";
-
-lines lines_of(const std::string &sample)
-{
-	lines l;
-	for (int n = 1; n <= 52; n++)
-		l.push_back(line_of(read_file(bbs + sample), n));
-	while (!l.empty() && l.back().empty())
-		l.pop_back();
-	return l;
-}
-
 std::string lf(const lines &l)
 {
 	std::string s;

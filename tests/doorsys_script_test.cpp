@@ -48,16 +48,6 @@ const char *const samples[] = {
 	"wwiv5/d_live_telnet/door.sys",
 };
 
-lines lines_of(const std::string &sample)
-{
-	lines l;
-	for (int n = 1; n <= 52; n++)
-		l.push_back(line_of(read_file(bbs + sample), n));
-	while (!l.empty() && l.back().empty())
-		l.pop_back();
-	return l;
-}
-
 // The drop file an admitted caller's door gets: the BBS's lines, at most 60
 // minutes. Line 44 is the call time worked out
 // from it by the clock (DoorSysAlone pins it): as the door `got` it.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "e2e.h"
@@ -54,6 +55,19 @@ inline std::string line_of(const std::string &file, int n)
 		if (!std::getline(in, l))
 			return "";
 	if (!l.empty() && l.back() == '\r')
+		l.pop_back();
+	return l;
+}
+
+// A package's DOOR.SYS in tests/bbs/ by its lines, less the empty ones at
+// its end.
+inline std::vector<std::string> lines_of(const std::string &sample)
+{
+	std::string file = read_file(NORVANE_SOURCE "/tests/bbs/" + sample);
+	std::vector<std::string> l;
+	for (int n = 1; n <= 52; n++)
+		l.push_back(line_of(file, n));
+	while (!l.empty() && l.back().empty())
 		l.pop_back();
 	return l;
 }
