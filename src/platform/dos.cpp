@@ -306,17 +306,17 @@ void clear_screen()
 // midnight passed between them.
 std::int64_t clock_now()
 {
+	auto ask = [](std::uint32_t ax) {
+		regs r{};
+		r.ax = ax;
+		dos(r);
+		return r;
+	};
 	regs date, time, again;
 	do {
-		date = {};
-		date.ax = 0x2a00;
-		dos(date);
-		time = {};
-		time.ax = 0x2c00;
-		dos(time);
-		again = {};
-		again.ax = 0x2a00;
-		dos(again);
+		date = ask(0x2a00);
+		time = ask(0x2c00);
+		again = ask(0x2a00);
 	} while (date.cx != again.cx || date.dx != again.dx);
 	return dos_seconds(date.cx, date.dx >> 8, date.dx & 0xff, time.cx >> 8, time.cx & 0xff, time.dx >> 8);
 }

@@ -1,17 +1,13 @@
 // Built into NORVANE.COM and, for its tests, into the host's test binary.
 #include "platform/dos/answers.h"
 
-namespace {
-
-constexpr std::uint32_t denied = 5, sharing = 32;
-
-} // namespace
+#include "platform/shared.h"
 
 int open_refusal(std::uint32_t ax, std::uint32_t (*extended)())
 {
-	if (ax != denied && ax != sharing)
+	if (ax != dos_denied && ax != dos_sharing)
 		return static_cast<int>(ax);
-	return extended() == sharing ? static_cast<int>(sharing) : static_cast<int>(denied);
+	return extended() == dos_sharing ? dos_sharing : dos_denied;
 }
 
 // One write at what is then the end of the file, so nodes that share the
