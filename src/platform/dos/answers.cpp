@@ -25,3 +25,30 @@ bool append_record(const log_calls &dos, int h, const char *rec, std::size_t n)
 		dos.write(h, rec, 0);
 	return false;
 }
+
+std::size_t write_through(write_call call, int h, const char *p, std::size_t n)
+{
+	std::size_t done = 0;
+	do {
+		std::size_t chunk = n - done > 0xfff0 ? 0xfff0 : n - done;
+		std::int32_t wrote = call(h, p + done, chunk);
+		if (wrote < 0)
+			break;
+		done += static_cast<std::size_t>(wrote);
+		if (static_cast<std::size_t>(wrote) != chunk)
+			break;
+	} while (done < n);
+	return done;
+}
+
+// DOS keeps the date and the time apart: a date read after midnight with a
+// time read before it would be a day ahead.
+void read_clock(dos_reply (*ask)(std::uint32_t ax), dos_reply &date, dos_reply &time)
+{
+	dos_reply again;
+	do {
+		date = ask(0x2a00);
+		time = ask(0x2c00);
+		again = ask(0x2a00);
+	} while (date.cx != again.cx || date.dx != again.dx);
+}

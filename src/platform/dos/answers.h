@@ -1,7 +1,7 @@
 // What the DOS side makes of DOS's answers, apart from the INT 21h calls
 // that get them: the host tests give these each answer DOS can give, which
-// DOSBox, with no SHARE and writes that are never short on a mounted
-// directory, cannot.
+// DOSBox, with no SHARE, a clock that never passes midnight in a run and
+// writes that are never short on a mounted directory, cannot.
 #pragma once
 
 #include <cstddef>
@@ -26,3 +26,22 @@ struct log_calls {
 // a full disk let through of it is cut off again, unless another node has
 // added to the log after it.
 bool append_record(const log_calls &dos, int h, const char *rec, std::size_t n);
+
+// Function 40h once: what of `n` bytes reached the file, or -1 when DOS
+// reports an error. A call of 0 bytes ends the file where the handle stands.
+using write_call = std::int32_t (*)(int h, const char *p, std::size_t n);
+
+// `n` bytes in calls of at most 65,520, so a full disk stops it where its
+// room ended; what reached the file. A write of 0 bytes is made too: it is
+// how a file is cut back.
+std::size_t write_through(write_call call, int h, const char *p, std::size_t n);
+
+// What INT 21h 2Ah (the date) and 2Ch (the time) leave in CX and DX.
+struct dos_reply {
+	std::uint32_t cx, dx;
+};
+
+// The date and the time of day of one moment, through `ask` (AX = 2A00h or
+// 2C00h): the date on both sides of the time, all three again when midnight
+// passed between them.
+void read_clock(dos_reply (*ask)(std::uint32_t ax), dos_reply &date, dos_reply &time);

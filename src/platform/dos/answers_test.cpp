@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,119 @@ TEST(DosAnswers, LogRecordGoesInWholeOrNotAtAll)
 		d = {older, c.other, c.room, 0};
 		EXPECT_EQ(append_record(calls, 5, rec.data(), rec.size()), c.ok);
 		EXPECT_EQ(d.file, c.log);
+	}
+}
+
+} // namespace
+
+namespace {
+
+// Function 40h on a disk with `room` bytes left: each call's byte count.
+std::vector<std::size_t> calls_40h;
+std::size_t room_40h;
+
+std::int32_t fake_40h(int, const char *, std::size_t n)
+{
+	calls_40h.push_back(n);
+	std::size_t k = std::min(n, room_40h);
+	room_40h -= k;
+	return static_cast<std::int32_t>(k);
+}
+
+std::int32_t failing_40h(int, const char *, std::size_t n)
+{
+	calls_40h.push_back(n);
+	return -1;
+}
+
+// A write of 0 bytes reaches DOS, which ends the file there: the log's
+// cut-back depends on it. A longer one goes in pieces DOS can take, and
+// stops where the disk is full.
+TEST(DosAnswers, WritesReachDosInPiecesAndZeroBytesToo)
+{
+	const std::string big(0x20010, 'x');
+	const struct {
+		const char *name;
+		std::size_t n, room;
+		write_call call;
+		std::size_t done;
+		std::vector<std::size_t> calls;
+	} rows[] = {
+		{"0 bytes: one call, to end the file", 0, 100, fake_40h, 0, {0}},
+		{"a record", 40, 100, fake_40h, 40, {40}},
+		{"more than one call takes", big.size(), SIZE_MAX, fake_40h, big.size(), {0xfff0, 0xfff0, 0x30}},
+		{"a full disk ends it", big.size(), 0x10000, fake_40h, 0x10000, {0xfff0, 0xfff0}},
+		{"an error ends it", 40, 100, failing_40h, 0, {40}},
+	};
+	for (const auto &c : rows) {
+		SCOPED_TRACE(c.name);
+		calls_40h.clear();
+		room_40h = c.room;
+		EXPECT_EQ(write_through(c.call, 5, big.data(), c.n), c.done);
+		EXPECT_EQ(calls_40h, c.calls);
+	}
+}
+
+// DOS's answers to 2Ah and 2Ch in turn, as DOS would give them with the
+// clock passing midnight (or not) between two of them.
+std::vector<dos_reply> replies;
+std::vector<std::uint32_t> asked;
+
+dos_reply fake_clock(std::uint32_t ax)
+{
+	std::size_t k = asked.size();
+	asked.push_back(ax);
+	return k < replies.size() ? replies[k] : dos_reply{0, 0};
+}
+
+constexpr dos_reply date(unsigned y, unsigned m, unsigned day)
+{
+	return {y, m << 8 | day};
+}
+
+constexpr dos_reply clock(unsigned h, unsigned m, unsigned s)
+{
+	return {h << 8 | m, s << 8};
+}
+
+// A time read before midnight with the date of the day after would stamp
+// the log a day ahead: midnight between the calls reads all three again.
+TEST(DosAnswers, ClockReadsAgainWhenMidnightPassesBetweenItsCalls)
+{
+	const struct {
+		const char *name;
+		std::vector<dos_reply> replies;
+		dos_reply date, time;
+		std::size_t calls;
+	} rows[] = {
+		{"no midnight", {date(2026, 12, 22), clock(4, 35, 49), date(2026, 12, 22)}, date(2026, 12, 22),
+		 clock(4, 35, 49), 3},
+		{"midnight after the time, in the month",
+		 {date(2026, 12, 22), clock(23, 59, 59), date(2026, 12, 23), date(2026, 12, 23), clock(0, 0, 0),
+		  date(2026, 12, 23)},
+		 date(2026, 12, 23), clock(0, 0, 0), 6},
+		{"midnight of the month's end",
+		 {date(2026, 2, 28), clock(23, 59, 59), date(2026, 3, 1), date(2026, 3, 1), clock(0, 0, 1),
+		  date(2026, 3, 1)},
+		 date(2026, 3, 1), clock(0, 0, 1), 6},
+		{"midnight of the year's end",
+		 {date(2026, 12, 31), clock(23, 59, 59), date(2027, 1, 1), date(2027, 1, 1), clock(0, 0, 0),
+		  date(2027, 1, 1)},
+		 date(2027, 1, 1), clock(0, 0, 0), 6},
+	};
+	for (const auto &c : rows) {
+		SCOPED_TRACE(c.name);
+		replies = c.replies;
+		asked.clear();
+		dos_reply got_date{}, got_time{};
+		read_clock(fake_clock, got_date, got_time);
+		EXPECT_EQ(asked.size(), c.calls);
+		for (std::size_t k = 0; k < asked.size(); k++)
+			EXPECT_EQ(asked[k], k % 3 == 1 ? 0x2c00u : 0x2a00u) << k;
+		EXPECT_EQ(got_date.cx, c.date.cx);
+		EXPECT_EQ(got_date.dx, c.date.dx);
+		EXPECT_EQ(got_time.cx, c.time.cx);
+		EXPECT_EQ(got_time.dx, c.time.dx);
 	}
 }
 
