@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,166 @@ TEST(DosAnswers, ClockReadsAgainWhenMidnightPassesBetweenItsCalls)
 		EXPECT_EQ(got_date.dx, c.date.dx);
 		EXPECT_EQ(got_time.cx, c.time.cx);
 		EXPECT_EQ(got_time.dx, c.time.dx);
+	}
+}
+
+} // namespace
+
+namespace {
+
+// DOS's memory as the command line's check reads it: a few segments.
+std::map<unsigned, std::vector<unsigned char>> memory;
+
+unsigned char fake_byte(unsigned seg, unsigned off)
+{
+	auto it = memory.find(seg);
+	return it != memory.end() && off < it->second.size() ? it->second[off] : 0;
+}
+
+// An environment of two texts, then the count and the program's name when
+// it has one, as DOS 3.0 and later put it there.
+std::vector<unsigned char> environment(const char *name)
+{
+	std::string env = std::string("PATH=C:\\NORVANE") + '\0' + "COMSPEC=C:\\COMMAND.COM" + '\0' + '\0';
+	if (name)
+		env += std::string("\1\0", 2) + name + '\0';
+	return {env.begin(), env.end()};
+}
+
+// A PSP whose parent is at `parent`, its environment at `env`, and its
+// command tail `text` after a blank, with the length DOS put before it.
+std::vector<unsigned char> psp(unsigned parent, unsigned env, const std::string &text, int length = -1)
+{
+	std::vector<unsigned char> p(0x100, 0);
+	p[0x16] = parent & 0xff;
+	p[0x17] = parent >> 8 & 0xff;
+	p[0x2c] = env & 0xff;
+	p[0x2d] = env >> 8 & 0xff;
+	std::string tail = text.empty() ? "" : " " + text;
+	p[0x80] = static_cast<unsigned char>(length >= 0 ? length : static_cast<int>(tail.size()));
+	for (std::size_t i = 0; i < tail.size() && 0x81 + i < p.size(); i++)
+		p[0x81 + i] = static_cast<unsigned char>(tail[i]);
+	if (0x81 + tail.size() < p.size())
+		p[0x81 + tail.size()] = '\r';
+	return p;
+}
+
+// `head` and as many 1s as make it `length` characters.
+std::string padded(const std::string &head, std::size_t length)
+{
+	std::string s = head;
+	while (s.size() + 2 <= length)
+		s += " 1";
+	s.resize(length, '1');
+	return s;
+}
+
+TEST(DosAnswers, ProgramNameIsReadAfterTheEnvironment)
+{
+	const std::string long_name(150, 'N');
+	const std::string endless(0x9000, 'E');
+	const struct {
+		const char *name;
+		std::vector<unsigned char> env;
+		unsigned seg;
+		unsigned length;
+	} rows[] = {
+		{"the name after the environment", environment("D:\\NORVANE.COM"), 0x0f00, 14},
+		{"an empty environment, then the name", {0, 1, 0, 'N', 'V', '.', 'C', 'O', 'M', 0}, 0x0f00, 6},
+		{"no name: DOS 2 puts none", environment(nullptr), 0x0f00, 79},
+		{"no count of 1 before it", {'A', '=', '1', 0, 0, 2, 0, 'N', 0}, 0x0f00, 79},
+		{"an empty name", environment(""), 0x0f00, 79},
+		{"no environment segment", environment("D:\\NORVANE.COM"), 0, 79},
+		{"an environment that does not end", {endless.begin(), endless.end()}, 0x0f00, 79},
+		{"a name past what DOS allows is taken at 123", environment(long_name.c_str()), 0x0f00, 123},
+	};
+	for (const auto &c : rows) {
+		SCOPED_TRACE(c.name);
+		memory = {{0x0f00, c.env}};
+		EXPECT_EQ(program_name_length(fake_byte, c.seg, 79), c.length);
+	}
+}
+
+char *comspec;
+
+char *fake_env(const char *name)
+{
+	return std::string(name) == "COMSPEC" ? comspec : nullptr;
+}
+
+// NORVANE.COM as C:\NORVANE\NORVANE.COM (a limit of 102) at segment 0x1000,
+// started by a shell at 0x0800, a COMMAND.COM run with /C or another. The
+// shell's tails are those the kernels gave: MS-DOS 4.00's COMMAND.COM cuts
+// what follows its /C once A:\COMMAND.COM, /C and it pass 127 characters, so
+// its own tail is whole and NORVANE's is 86 to 89 characters long, under
+// the limit; a tail that fills what DOS holds (126, or 127 in the length)
+// may have been cut by whatever started the shell. A shell with no name
+// after its environment is counted as COMSPEC names it, or as 79.
+TEST(DosAnswers, ALineCutBeforeNorvaneGotItIsTold)
+{
+	const std::string prog = "C:\\NORVANE\\NORVANE.COM", words = padded("5 OUT\\ NODES 1", 140) + " LOCK";
+	// A shell's tail of `length` characters that ran the program with
+	// `words`, `head` before them; and what it left of the words.
+	struct line {
+		std::string shell, own;
+	};
+	auto behind = [&](const std::string &head, std::size_t length) {
+		std::string shell = (head + words).substr(0, length);
+		return line{shell, shell.substr(head.size())};
+	};
+	const std::string c = "/C " + prog + " ";
+	const line batch_file = {"/C C:\\DOORS\\CHESS\\DOOR.BAT 3", ""};
+	char a_comspec[] = "A:\\COMMAND.COM", empty[] = "";
+	const char *own_name = "C:\\NORVANE\\NORVANE.COM", *shell_name = "A:\\COMMAND.COM";
+	const struct {
+		const char *name;
+		line tails;	// the shell's and NORVANE's, after their blanks
+		int shell_length;	// the length DOS gave the shell's, when not its own
+		const char *own_name, *shell_name;
+		char *comspec;
+		unsigned limit;
+	} rows[] = {
+		{"a short line from a batch file", {batch_file.shell, words.substr(0, 40)}, -1, own_name, shell_name,
+		 a_comspec, 0},
+		{"its own tail at the limit", {batch_file.shell, words.substr(0, 102)}, -1, own_name, shell_name,
+		 a_comspec, 102},
+		{"its own tail under the limit", {batch_file.shell, words.substr(0, 101)}, -1, own_name, shell_name,
+		 a_comspec, 0},
+		{"no name of its own: counted as 79", {batch_file.shell, words.substr(0, 45)}, -1, nullptr, shell_name,
+		 a_comspec, 45},
+		{"no name of its own, 44 characters", {batch_file.shell, words.substr(0, 44)}, -1, nullptr, shell_name,
+		 a_comspec, 0},
+		{"/C, a tail of 126", behind(c, 125), -1, own_name, shell_name, a_comspec, 102},
+		{"/C, 127 in the length", behind(c, 126), 127, own_name, shell_name, a_comspec, 102},
+		{"/C, cut inside the shell", {(c + words).substr(0, 116), words.substr(0, 86)}, -1, own_name,
+		 shell_name, a_comspec, 102},
+		{"/c in lower case", behind("/c " + prog + " ", 125), -1, own_name, shell_name, a_comspec, 102},
+		{"/C with a switch before it", behind("/E:512 " + c, 125), -1, own_name, shell_name, a_comspec, 102},
+		{"/C, the shell's limit for its name", behind(c, 110), -1, own_name, shell_name, a_comspec, 102},
+		{"/C, under the shell's limit", behind(c, 109), -1, own_name, shell_name, a_comspec, 0},
+		{"/C, a short line", behind(c, 40), -1, own_name, shell_name, a_comspec, 0},
+		{"no /C: an interactive shell's long tail", behind("C:\\DOS /E:512 /P /K " + prog + " ", 125), -1,
+		 own_name, shell_name, a_comspec, 0},
+		{"/C inside a word is no switch", behind("C:/C/D " + prog + " ", 125), -1, own_name, shell_name,
+		 a_comspec, 0},
+		{"a batch file's line behind a long /C", {padded(batch_file.shell, 125), words.substr(0, 60)}, -1,
+		 own_name, shell_name, a_comspec, 0},
+		{"a shell without its name: COMSPEC's", behind(c, 110), -1, own_name, nullptr, a_comspec, 102},
+		{"a shell without its name, under COMSPEC's limit", behind(c, 109), -1, own_name, nullptr, a_comspec,
+		 0},
+		{"a shell without its name or COMSPEC: 79", behind(c, 45), -1, own_name, nullptr, nullptr, 102},
+		{"an empty COMSPEC counts as none", behind(c, 45), -1, own_name, nullptr, empty, 102},
+		{"a shell without its name or COMSPEC, 44 characters", behind(c, 44), -1, own_name, nullptr, nullptr,
+		 0},
+	};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.name);
+		memory = {{0x1000, psp(0x0800, 0x0f00, r.tails.own)},
+			  {0x0f00, environment(r.own_name)},
+			  {0x0800, psp(0x0800, 0x0700, r.tails.shell, r.shell_length)},
+			  {0x0700, environment(r.shell_name)}};
+		comspec = r.comspec;
+		EXPECT_EQ(line_cut_limit(fake_byte, 0x1000, fake_env), r.limit);
 	}
 }
 
