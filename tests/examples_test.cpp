@@ -539,6 +539,71 @@ TEST(Examples, BatchFileDeletesNothingWhereCdCannotGo)
 	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
 }
 
+// The environment as DOS leaves DOOR.BAT's settings when it has no room
+// for them: FreeCOM and DOSBox store none that does not fit, MS-DOS 4.00
+// stores it empty or cut short. The nodes are in C:\NODEn, so a DOORDIR
+// left empty would send DOOR.BAT to C:\NODE3 to delete the BBS's own
+// DOOR.SYS there. DOSBox cannot cut a value: the cut ones are DOOR.BAT with
+// its line edited to what MS-DOS 4.00 left. The last row fills DOSBox's
+// environment for real: FILL.BAT takes all the room there is, as a long
+// PATH would, and then frees 44 bytes, room for every setting but DOORDIR,
+// and goes on into DOOR.BAT (DOSBox ignores COMMAND.COM's /E:). Each time
+// DOOR.BAT says why, changes no file and starts no door.
+TEST(Examples, BatchFileChangesNothingWithoutItsSettings)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "DOOR.BAT under COMMAND.COM needs NORVANE.COM and DOSBox";
+	const std::string no_room = "Door setup failed: out of environment space for DOOR.BAT's settings.\n";
+	auto no_door = [](const std::string &dir) { return "Door setup failed: no CHESS.EXE in " + dir + " - check DOORDIR.\n"; };
+	const struct {
+		const char *name;
+		std::string from, to;	// DOOR.BAT's line and what DOS left of it
+		std::string says;
+	} cases[] = {
+		{"DOORDIR empty", "SET DOORDIR=\\DOORS\\CHESS", "SET DOORDIR=", no_room},
+		{"DOORDIR cut short", "SET DOORDIR=\\DOORS\\CHESS", "SET DOORDIR=\\DOORS\\CH", no_door("C:\\DOORS\\CH")},
+		{"DOORDIR cut to a directory that is there", "SET DOORDIR=\\DOORS\\CHESS", "SET DOORDIR=\\DOORS",
+		 no_door("C:\\DOORS")},
+		{"DOORDRV empty", "SET DOORDRV=C:", "SET DOORDRV=", no_room},
+		{"NODEDIR empty", "SET NODEDIR=\\NODE%1", "SET NODEDIR=", no_room},
+		{"NODEDRV empty", "SET NODEDRV=C:", "SET NODEDRV=", no_room},
+		{"the environment full", "", "", no_room},
+	};
+	for (const auto &r : cases) {
+		SCOPED_TRACE(r.name);
+		dos_bbs m;
+		::seat(m.disk, "NODE3", "NORVANE");
+		m.disk.mkdir("BBS");
+		m.disk.mkdir("DOORS/CHESS/NODE3");
+		const std::string bbs = m.disk.get("NODE3/DOOR.SYS"), last = crlf(base_dsys());
+		m.disk.put("DOORS/CHESS/NODE3/DOOR.SYS", last);
+		std::string bat = edited(m.door_bat(), "SET NODEDIR=\\BBS\\NODE%1", "SET NODEDIR=\\NODE%1");
+		if (!r.from.empty())
+			bat = edited(bat, r.from, r.to);
+		m.disk.put("DOORS/CHESS/DOOR.BAT", bat);
+		std::vector<std::string> lines = {"CD \\NODE3", m.open("3")};
+		if (r.from.empty()) {
+			std::string fill = "@ECHO OFF\r\nSET KK=" + std::string(40, 'K') + "\r\n";
+			for (int k = 7; k >= 0; k--)
+				fill += "SET K" + std::to_string(k) + "=" + std::string(std::size_t{1} << k, 'K') + "\r\n";
+			m.disk.put("FILL.BAT", fill + "SET KK=\r\nECHO filled\r\nC:\\DOORS\\CHESS\\DOOR.BAT 3\r\n");
+			lines[1] = "%COMSPEC% /C C:\\FILL.BAT";
+		}
+		outcome o = m.run(lines);
+		EXPECT_NE(o.out.find(r.says), std::string::npos) << o.out;
+		EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+		if (r.from.empty()) {
+			// DOSBox's word for the one setting it had no room for.
+			std::string after = o.out.substr(o.out.find("filled\n"));
+			EXPECT_EQ(after, "filled\nNot enough environment space left.\n" + r.says) << o.out;
+		}
+		EXPECT_EQ(m.disk.get("NODE3/DOOR.SYS"), bbs);
+		EXPECT_EQ(m.disk.get("DOORS/CHESS/NODE3/DOOR.SYS"), last);
+		EXPECT_FALSE(m.disk.has("NODE3/NORVANE.LOG"));
+		EXPECT_EQ(m.here(), "C:\\NODE3\r\n");
+	}
+}
+
 // A line without the blanks and tabs it is indented with.
 std::string unindented(const std::string &l)
 {
