@@ -693,7 +693,10 @@ TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 // door directories it is good for (64 and 56 characters, node 999): each
 // stays under the 125 at which MS-DOS 4.00 cuts an expanded batch line,
 // and the NORVANE line's tail under the 102 at which NORVANE.COM, as
-// C:\NORVANE\NORVANE.COM, takes it for cut.
+// C:\NORVANE\NORVANE.COM, takes it for cut. DEL gets the bare name, in the
+// directory DOOR.BAT has entered: MS-DOS 4.00's DEL takes no directory
+// over 64 characters and FreeCOM's no name over 79, where DOSBox's takes
+// the longer path, so only the text shows it.
 TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 {
 	auto dir = [](std::size_t length) {
@@ -706,8 +709,12 @@ TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 	const std::pair<std::string, std::string> vars[] = {
 		{"%NODEDRV%", "C:"}, {"%NODEDIR%", dir(64)}, {"%DOORDRV%", "C:"}, {"%DOORDIR%", dir(56)}, {"%1", "999"}};
 	std::istringstream bat(replaced(example("DOOR.BAT", nullptr), "\r\n", "\n"));
-	std::size_t longest = 0, norvane = 0;
+	std::size_t longest = 0, norvane = 0, del = 0;
 	for (std::string l; std::getline(bat, l);) {
+		if (std::size_t at = l.find("DEL "); at != std::string::npos && l.rfind("REM ", 0) != 0) {
+			del++;
+			EXPECT_EQ(l.find_first_of("\\/:%", at), std::string::npos) << l;
+		}
 		for (const auto &[name, value] : vars)
 			l = replaced(l, name, value);
 		EXPECT_LE(l.size(), 125u) << l;
@@ -718,6 +725,7 @@ TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 		}
 	}
 	EXPECT_EQ(norvane, 1u);
+	EXPECT_EQ(del, 1u);
 	EXPECT_GT(longest, 90u);	// the NORVANE line with its full output path
 }
 
