@@ -539,6 +539,71 @@ TEST(Examples, BatchFileDeletesNothingWhereCdCannotGo)
 	EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
 }
 
+// The environment as DOS leaves DOOR.BAT's settings when it has no room
+// for them: FreeCOM and DOSBox store none that does not fit, MS-DOS 4.00
+// stores it empty or cut short. The nodes are in C:\NODEn, so a DOORDIR
+// left empty would send DOOR.BAT to C:\NODE3 to delete the BBS's own
+// DOOR.SYS there. DOSBox cannot cut a value: the cut ones are DOOR.BAT with
+// its line edited to what MS-DOS 4.00 left. The last row fills DOSBox's
+// environment for real: FILL.BAT takes all the room there is, as a long
+// PATH would, and then frees 44 bytes, room for every setting but DOORDIR,
+// and goes on into DOOR.BAT (DOSBox ignores COMMAND.COM's /E:). Each time
+// DOOR.BAT says why, changes no file and starts no door.
+TEST(Examples, BatchFileChangesNothingWithoutItsSettings)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "DOOR.BAT under COMMAND.COM needs NORVANE.COM and DOSBox";
+	const std::string no_room = "Door setup failed: out of environment space for DOOR.BAT's settings.\n";
+	auto no_door = [](const std::string &dir) { return "Door setup failed: no CHESS.EXE in " + dir + " - check DOORDIR.\n"; };
+	const struct {
+		const char *name;
+		std::string from, to;	// DOOR.BAT's line and what DOS left of it
+		std::string says;
+	} cases[] = {
+		{"DOORDIR empty", "SET DOORDIR=\\DOORS\\CHESS", "SET DOORDIR=", no_room},
+		{"DOORDIR cut short", "SET DOORDIR=\\DOORS\\CHESS", "SET DOORDIR=\\DOORS\\CH", no_door("C:\\DOORS\\CH")},
+		{"DOORDIR cut to a directory that is there", "SET DOORDIR=\\DOORS\\CHESS", "SET DOORDIR=\\DOORS",
+		 no_door("C:\\DOORS")},
+		{"DOORDRV empty", "SET DOORDRV=C:", "SET DOORDRV=", no_room},
+		{"NODEDIR empty", "SET NODEDIR=\\NODE%1", "SET NODEDIR=", no_room},
+		{"NODEDRV empty", "SET NODEDRV=C:", "SET NODEDRV=", no_room},
+		{"the environment full", "", "", no_room},
+	};
+	for (const auto &r : cases) {
+		SCOPED_TRACE(r.name);
+		dos_bbs m;
+		::seat(m.disk, "NODE3", "NORVANE");
+		m.disk.mkdir("BBS");
+		m.disk.mkdir("DOORS/CHESS/NODE3");
+		const std::string bbs = m.disk.get("NODE3/DOOR.SYS"), last = crlf(base_dsys());
+		m.disk.put("DOORS/CHESS/NODE3/DOOR.SYS", last);
+		std::string bat = edited(m.door_bat(), "SET NODEDIR=\\BBS\\NODE%1", "SET NODEDIR=\\NODE%1");
+		if (!r.from.empty())
+			bat = edited(bat, r.from, r.to);
+		m.disk.put("DOORS/CHESS/DOOR.BAT", bat);
+		std::vector<std::string> lines = {"CD \\NODE3", m.open("3")};
+		if (r.from.empty()) {
+			std::string fill = "@ECHO OFF\r\nSET KK=" + std::string(40, 'K') + "\r\n";
+			for (int k = 7; k >= 0; k--)
+				fill += "SET K" + std::to_string(k) + "=" + std::string(std::size_t{1} << k, 'K') + "\r\n";
+			m.disk.put("FILL.BAT", fill + "SET KK=\r\nECHO filled\r\nC:\\DOORS\\CHESS\\DOOR.BAT 3\r\n");
+			lines[1] = "%COMSPEC% /C C:\\FILL.BAT";
+		}
+		outcome o = m.run(lines);
+		EXPECT_NE(o.out.find(r.says), std::string::npos) << o.out;
+		EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+		if (r.from.empty()) {
+			// DOSBox's word for the one setting it had no room for.
+			std::string after = o.out.substr(o.out.find("filled\n"));
+			EXPECT_EQ(after, "filled\nNot enough environment space left.\n" + r.says) << o.out;
+		}
+		EXPECT_EQ(m.disk.get("NODE3/DOOR.SYS"), bbs);
+		EXPECT_EQ(m.disk.get("DOORS/CHESS/NODE3/DOOR.SYS"), last);
+		EXPECT_FALSE(m.disk.has("NODE3/NORVANE.LOG"));
+		EXPECT_EQ(m.here(), "C:\\NODE3\r\n");
+	}
+}
+
 // A line without the blanks and tabs it is indented with.
 std::string unindented(const std::string &l)
 {
@@ -628,7 +693,10 @@ TEST(Examples, ManualQuotesTheScriptsAsTheyAre)
 // door directories it is good for (64 and 56 characters, node 999): each
 // stays under the 125 at which MS-DOS 4.00 cuts an expanded batch line,
 // and the NORVANE line's tail under the 102 at which NORVANE.COM, as
-// C:\NORVANE\NORVANE.COM, takes it for cut.
+// C:\NORVANE\NORVANE.COM, takes it for cut. DEL gets the bare name, in the
+// directory DOOR.BAT has entered: MS-DOS 4.00's DEL takes no directory
+// over 64 characters and FreeCOM's no name over 79, where DOSBox's takes
+// the longer path, so only the text shows it.
 TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 {
 	auto dir = [](std::size_t length) {
@@ -641,8 +709,12 @@ TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 	const std::pair<std::string, std::string> vars[] = {
 		{"%NODEDRV%", "C:"}, {"%NODEDIR%", dir(64)}, {"%DOORDRV%", "C:"}, {"%DOORDIR%", dir(56)}, {"%1", "999"}};
 	std::istringstream bat(replaced(example("DOOR.BAT", nullptr), "\r\n", "\n"));
-	std::size_t longest = 0, norvane = 0;
+	std::size_t longest = 0, norvane = 0, del = 0;
 	for (std::string l; std::getline(bat, l);) {
+		if (std::size_t at = l.find("DEL "); at != std::string::npos && l.rfind("REM ", 0) != 0) {
+			del++;
+			EXPECT_EQ(l.find_first_of("\\/:%", at), std::string::npos) << l;
+		}
 		for (const auto &[name, value] : vars)
 			l = replaced(l, name, value);
 		EXPECT_LE(l.size(), 125u) << l;
@@ -653,6 +725,7 @@ TEST(Examples, BatchFileLinesFitDosWithLongDirectories)
 		}
 	}
 	EXPECT_EQ(norvane, 1u);
+	EXPECT_EQ(del, 1u);
 	EXPECT_GT(longest, 90u);	// the NORVANE line with its full output path
 }
 

@@ -254,6 +254,19 @@ TEST(Startup, ALineDosMayHaveCutIsRefused)
 	}
 }
 
+// Runs `bat` as n's RUN.BAT under DOSBox, in the program's place, with the
+// variables of `env` set first.
+result run_batch(node &n, const std::string &bat, const std::map<std::string, std::string> &env = {})
+{
+	n.put("RUN.BAT", bat);
+	const char *saved = std::getenv("NORVANE_TEST_BIN");
+	const std::string norvane = saved ? saved : "";
+	setenv("NORVANE_TEST_BIN", n.path("RUN.BAT").c_str(), 1);
+	result r = run_norvane(n, {}, "", env, true);
+	setenv("NORVANE_TEST_BIN", norvane.c_str(), 1);
+	return r;
+}
+
 // Whatever word starts it, NORVANE.COM in C:\DOORS\NORVANE (a full name of
 // 28 characters) takes a tail of 96 for cut and runs one of 95: the word
 // as typed is no part of the count. The longest tail of each word is the
@@ -283,12 +296,7 @@ TEST(Startup, TheCutLimitHoldsForEveryWordThatStartsTheProgram)
 			       "\r\n" + "ECHO ran >END" + at + ".TXT\r\nGOTO N" + at + "\r\n:R" + at +
 			       "\r\nECHO refused >END" + at + ".TXT\r\n:N" + at + "\r\n";
 		}
-	n.put("RUN.BAT", bat);
-	const char *saved = std::getenv("NORVANE_TEST_BIN");
-	const std::string norvane = saved ? saved : "";
-	setenv("NORVANE_TEST_BIN", n.path("RUN.BAT").c_str(), 1);
-	result r = run_norvane(n, {}, "", {}, true);
-	setenv("NORVANE_TEST_BIN", norvane.c_str(), 1);
+	result r = run_batch(n, bat);
 	EXPECT_EQ(r.code, 0) << r.out;
 	const std::string cut = cut_message(limit);
 	const std::string ran = sign_on("OUT1\\DOOR.SYS") + "NODES Processed - Caller entered door from node number 1 - passed. \n" +
@@ -301,6 +309,70 @@ TEST(Startup, TheCutLimitHoldsForEveryWordThatStartsTheProgram)
 		std::string con = replaced(read_file(n.path("CON" + at + ".TXT")), "\r\n", "\n");
 		EXPECT_EQ(con, refused ? cut : replaced(ran, "OUT1", "OUT" + at));
 		EXPECT_EQ(n.list("OUT" + at), refused ? std::vector<std::string>{} : std::vector<std::string>{"DOOR.SYS"});
+	}
+}
+
+// A NORVANE line behind COMMAND /C: the shell that runs it got its line
+// from another, which cut it. DOSBox's shell cuts the tail it gives a
+// COMMAND.COM at 126 characters, and that one starts C:\NORVANE\NORVANE.COM
+// with the 99 that are left, under the limit of 102: LOCK, the last word,
+// is lost, and the barred caller would get the drop file. The shell's tail
+// tells the cut, with /C in either case. The words NORVANE got there, from
+// a batch line, and a short line behind /C, run as before; CMDLINE, where
+// a shell sets it, gives the whole line. DOSBox's COMMAND /C, as MS-DOS
+// 4.00's, gives ERRORLEVEL 0 whatever the program ended with: the drop file
+// and the console tell each run.
+TEST(Startup, ALineCutByTheShellThatStartedTheProgramIsRefused)
+{
+	if (!dos_bin() || !std::getenv("NORVANE_TEST_RUNNER"))
+		GTEST_SKIP() << "the cut is COMMAND.COM's, under DOSBox";
+	const std::string prog = "C:\\NORVANE\\NORVANE.COM";
+	std::string words = "5 OUT1\\ NODES";
+	for (int i = 0; i < 45; i++)
+		words += " 1";
+	words += " LOCK";
+	// What the inner shell is left with after " /C C:\NORVANE\NORVANE.COM ".
+	const std::string cut = words.substr(0, 126 - 4 - prog.size() - 1);
+	ASSERT_EQ(cut.size(), 99u);
+	ASSERT_EQ(cut.find("LOCK"), std::string::npos);
+	const std::string nodes = "NODES Processed - Caller entered door from node number 1 - passed. \n";
+	const std::string barred = "LOCK Processed - JOHN DOE barred access to this door.\n";
+	const struct {
+		std::string line, console;
+		bool written;
+	} lines[] = {
+		{"%COMSPEC% /C " + prog + " " + words, cut_message(102), false},
+		{"%COMSPEC% /c " + prog + " " + replaced(words, "OUT1", "OUT2"), cut_message(102), false},
+		{prog + " " + replaced(cut, "OUT1", "OUT3"), sign_on("OUT3\\DOOR.SYS") + nodes, true},
+		{"%COMSPEC% /C " + prog + " 5 OUT4\\ LOCK", sign_on("OUT4\\DOOR.SYS") + barred, false},
+	};
+	for (bool cmdline : {false, true}) {
+		SCOPED_TRACE(cmdline ? "CMDLINE holds the first line" : "no CMDLINE");
+		node n;
+		n.write_inputs();
+		n.put("LOCKDOOR.7", "JOHN DOE\r\n");
+		n.mkdir("NORVANE");
+		n.put("NORVANE/NORVANE.COM", read_file(test_bin()));
+		std::string bat = "@ECHO OFF\r\n";
+		for (int k = 1; k <= 4; k++) {
+			n.mkdir("OUT" + std::to_string(k));
+			bat += lines[k - 1].line + " >CON" + std::to_string(k) + ".TXT\r\n";
+		}
+		std::map<std::string, std::string> env;
+		if (cmdline)
+			env = {{"CMDLINE", prog + " " + words}, {"DOSBOX_SET_FIRST", "CMDLINE"}};
+		result r = run_batch(n, bat, env);
+		EXPECT_EQ(r.code, 0) << r.out;
+		for (int k = 1; k <= 4; k++) {
+			SCOPED_TRACE(k);
+			const std::string at = std::to_string(k);
+			std::string console = lines[k - 1].console;
+			if (cmdline && k == 1)
+				console = sign_on("OUT1\\DOOR.SYS") + nodes + barred;
+			EXPECT_EQ(replaced(read_file(n.path("CON" + at + ".TXT")), "\r\n", "\n"), console);
+			EXPECT_EQ(n.list("OUT" + at),
+				  lines[k - 1].written ? std::vector<std::string>{"DOOR.SYS"} : std::vector<std::string>{});
+		}
 	}
 }
 

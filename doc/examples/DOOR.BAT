@@ -5,6 +5,11 @@ REM it has left DOOR.SYS and USERINFO.DAT and Norvane keeps NORVANE.LOG.
 REM NORVANE.COM, NORVANE.CFG and the LOCKDOOR.n and OPENDOOR.n lists are
 REM in C:\NORVANE, which AUTOEXEC.BAT puts on the PATH. Each node's drop
 REM file goes to a directory of its own, C:\DOORS\CHESS\NODEn: make them.
+REM Old settings go first, so each one below has all the room it will get.
+SET NODEDRV=
+SET NODEDIR=
+SET DOORDRV=
+SET DOORDIR=
 REM Edit these: the node's drive and directory, then the door's. If DOS
 REM says Out of environment space, give COMMAND.COM more with /E:.
 SET NODEDRV=C:
@@ -12,6 +17,14 @@ SET NODEDIR=\BBS\NODE%1
 SET DOORDRV=C:
 SET DOORDIR=\DOORS\CHESS
 IF "%1"=="" GOTO NONODE
+REM A setting DOS had no room for is empty or cut short, and leaves no
+REM room for the ones after it: nothing is changed unless all four are set
+REM and the last, DOORDIR, holds the door (CHESS.EXE, as in its line below).
+IF "%NODEDRV%"=="" GOTO NOROOM
+IF "%NODEDIR%"=="" GOTO NOROOM
+IF "%DOORDRV%"=="" GOTO NOROOM
+IF "%DOORDIR%"=="" GOTO NOROOM
+IF NOT EXIST %DOORDRV%%DOORDIR%\CHESS.EXE GOTO NODOOR
 REM If NORVANE cannot run (too little memory) ERRORLEVEL keeps an old
 REM value: the door must not start on the last caller's file, nor on one
 REM that DEL cannot remove (read-only, hidden). DEL gets the bare name in
@@ -46,6 +59,12 @@ CHESS.EXE NODE%1\DOOR.SYS
 GOTO BACK
 :NONODE
 ECHO Door setup failed: DOOR.BAT needs the node number (DOOR.BAT 3).
+GOTO END
+:NOROOM
+ECHO Door setup failed: out of environment space for DOOR.BAT's settings.
+GOTO END
+:NODOOR
+ECHO Door setup failed: no CHESS.EXE in %DOORDRV%%DOORDIR% - check DOORDIR.
 GOTO END
 :NOALIAS
 ECHO This door shows callers by their alias: please set one first.

@@ -53,43 +53,29 @@ bool is_device(int h, std::uint32_t *word = nullptr)
 	return (r.dx & 0x80) != 0;
 }
 
-// What of `n` bytes reached the file, in writes of at most 65,535 bytes;
-// a full disk writes fewer than asked.
+// Function 40h once; answers.cpp makes the calls.
+std::int32_t write_once(int h, const char *p, std::size_t n)
+{
+	regs r;
+	r.ax = 0x4000;
+	r.bx = static_cast<std::uint32_t>(h);
+	r.cx = static_cast<std::uint32_t>(n);
+	r.dx = near(p);
+	if (!dos(r))
+		return -1;
+	return static_cast<std::int32_t>(r.ax);
+}
+
+// What of `n` bytes reached the file; a full disk writes fewer than asked,
+// and 0 bytes end the file at the handle.
 std::size_t write_some(int h, const char *p, std::size_t n)
 {
-	std::size_t done = 0;
-	while (done < n) {
-		std::size_t chunk = n - done > 0xfff0 ? 0xfff0 : n - done;
-		regs r;
-		r.ax = 0x4000;
-		r.bx = static_cast<std::uint32_t>(h);
-		r.cx = static_cast<std::uint32_t>(chunk);
-		r.dx = near(p + done);
-		if (!dos(r))
-			break;
-		done += r.ax;
-		if (r.ax != chunk)
-			break;
-	}
-	return done;
+	return write_through(write_once, h, p, n);
 }
 
 bool write_all(int h, const char *p, std::size_t n)
 {
 	return write_some(h, p, n) == n;
-}
-
-// As write_some, where a write of 0 bytes ends the file at the handle.
-std::size_t write_or_end(int h, const char *p, std::size_t n)
-{
-	if (n > 0)
-		return write_some(h, p, n);
-	regs r;
-	r.ax = 0x4000;
-	r.bx = static_cast<std::uint32_t>(h);
-	r.dx = near(p);
-	dos(r);
-	return 0;
 }
 
 // Function 42h: the handle moved to `to` from the start (AL = 0) or the end
@@ -243,7 +229,7 @@ void discard_out(out_file &f, const std::string &path)
 // answers.cpp decides what of a short write is cut off again.
 bool sys_log_write(int h, const std::string &rec)
 {
-	static constexpr log_calls calls = {seek, write_or_end};
+	static constexpr log_calls calls = {seek, write_some};
 	return append_record(calls, h, rec.data(), rec.size());
 }
 
@@ -302,22 +288,18 @@ void clear_screen()
 	asm volatile("int $0x10" : : "a"(0x0200u), "b"(page), "d"(0u) : "cc");
 }
 
-// The date (2Ah) on both sides of the time (2Ch), taken again when
-// midnight passed between them.
+// The date (2Ah) and the time (2Ch) as answers.cpp reads them.
 std::int64_t clock_now()
 {
-	auto ask = [](std::uint32_t ax) {
-		regs r{};
-		r.ax = ax;
-		dos(r);
-		return r;
-	};
-	regs date, time, again;
-	do {
-		date = ask(0x2a00);
-		time = ask(0x2c00);
-		again = ask(0x2a00);
-	} while (date.cx != again.cx || date.dx != again.dx);
+	dos_reply date, time;
+	read_clock(
+		[](std::uint32_t ax) {
+			regs r{};
+			r.ax = ax;
+			dos(r);
+			return dos_reply{r.cx, r.dx};
+		},
+		date, time);
 	return dos_seconds(date.cx, date.dx >> 8, date.dx & 0xff, time.cx >> 8, time.cx & 0xff, time.dx >> 8);
 }
 

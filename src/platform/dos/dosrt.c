@@ -105,7 +105,7 @@ int *__errno_location(void)
 
 /* The environment: NAME=value texts in the segment whose number is at PSP:2Ch,
    each ending in a NUL, an empty one after the last. */
-static unsigned char env_byte(unsigned short seg, unsigned off)
+static unsigned char env_byte(unsigned seg, unsigned off)
 {
 	unsigned char c;
 	__asm__ volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(c) : "r"((unsigned)seg), "r"(off));
@@ -166,33 +166,11 @@ static char args[128];
 static char *tail_argv[66];
 static char **argv = tail_argv;
 
-/* COMMAND.COM cuts a longer line without a word: MS-DOS 4.00's a batch line
-   at 125 characters once its %-variables are expanded, a typed one at 127,
-   the word that starts the program and its blank included. That word may be
-   anything from NORVANE to the program's full name, which DOS puts after
-   the environment, so a tail of 124 less that name's length may have lost
-   its end. 0 when the line is whole, else that limit. */
+/* answers.cpp decides whether the tail may have been cut: 0 when the line is
+   whole, else the limit the message names. */
+typedef unsigned char (*far_byte)(unsigned seg, unsigned off);
+unsigned line_cut_limit(far_byte at, unsigned psp, char *(*env)(const char *name));
 int dos_line_cut;
-
-/* The length of the program's own name after the environment (its empty
-   text, a count of 1, then the name); as long as DOS lets a name be when
-   it is not there. */
-static unsigned own_name_length(void)
-{
-	unsigned short seg = *(const unsigned short *)0x2c;
-	unsigned off = 0, n = 0;
-	while (seg && off < 0x8000 && env_byte(seg, off) != 0) {
-		while (env_byte(seg, off) != 0)
-			off++;
-		off++;
-	}
-	if (!seg || off >= 0x8000 || env_byte(seg, off + 1) != 1 || env_byte(seg, off + 2) != 0)
-		return 79;
-	off += 3;
-	while (n < 123 && env_byte(seg, off + n) != 0)
-		n++;
-	return n;
-}
 
 static int blank(char c)
 {
@@ -264,14 +242,16 @@ static int split_tail(void)
 {
 	const char *tail = (const char *)0x81;
 	unsigned char max = *(const unsigned char *)0x80;
-	size_t n = 0, lead = 0, limit;
+	size_t n = 0, lead = 0;
+	unsigned psp, limit;
 	int argc;
 	if (max > 126)
 		max = 126;
 	while (n < max && tail[n] != '\r')
 		n++;
-	limit = 124 - own_name_length();
-	if (n - (n > 0 && blank(tail[0])) >= limit) {
+	__asm__("movw %%ds, %w0" : "=r"(psp));
+	limit = line_cut_limit(env_byte, psp & 0xffff, getenv);
+	if (limit) {
 		while (lead < n && blank(tail[lead]))
 			lead++;
 		argc = long_line(tail + lead, n - lead);
