@@ -178,6 +178,37 @@ std::vector<std::string> runner()
 
 namespace {
 
+// The clock the tests themselves run on, when libfaketime sets it for the
+// whole build (a distribution's second build, days ahead): its preload and
+// settings, for norvane to run on the same clock. What `env` sets wins.
+std::map<std::string, std::string> shifted_clock(const std::map<std::string, std::string> &env)
+{
+	std::map<std::string, std::string> clock;
+	const char *preload = std::getenv("LD_PRELOAD");
+	if (!preload || !std::strstr(preload, "libfaketime") || env.count("LD_PRELOAD"))
+		return clock;
+	clock["LD_PRELOAD"] = preload;
+	for (char **e = environ; *e; e++) {
+		std::string kv = *e;
+		std::size_t eq = kv.find('=');
+		if (eq != std::string::npos && (kv.starts_with("FAKETIME") || kv.starts_with("DONT_FAKE_MONOTONIC")))
+			clock[kv.substr(0, eq)] = kv.substr(eq + 1);
+	}
+	return clock;
+}
+
+} // namespace
+
+std::string shifted_clock_words()
+{
+	std::string words;
+	for (const auto &[k, v] : shifted_clock({}))
+		words += k + "='" + v + "' ";
+	return words;
+}
+
+namespace {
+
 // argv (runner, binary, arguments) and envp for one run, kept alive by the
 // strings they point into. Every run is in UTC unless `env` names a TZ.
 struct command {
@@ -191,6 +222,9 @@ struct command {
 		args.insert(args.end(), a.begin(), a.end());
 		if (!env.count("TZ"))
 			envs.push_back("TZ=UTC");
+		for (const auto &[k, v] : shifted_clock(env))
+			if (!env.count(k))
+				envs.push_back(k + "=" + v);
 		for (const auto &[k, v] : env)
 			envs.push_back(k + "=" + v);
 		for (std::string &s : args)
