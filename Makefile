@@ -16,6 +16,15 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
+# Every package of one commit is the same file wherever and whenever it is
+# built: the last commit's time (outside git, the changelog's) stands for
+# the build's, in the .debs' and zips' dates and norvane.exe's PE header.
+ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || \
+	date -d "$$(sed -n 's/^ -- .*>  //p' doc/changelog | head -1)" +%s)
+endif
+export SOURCE_DATE_EPOCH
+
 .PHONY: all build windows dos arm64 armhf run test wine-prefix test-windows test-dos test-arm64 test-armhf \
 	crosscheck crosscheck-dos crosscheck-arm install package package-deb package-arm64 package-armhf debian \
 	sanitize fuzz-build fuzz bench clean
