@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <semaphore.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -320,7 +322,7 @@ std::string on_disk(std::string name)
 
 namespace {
 
-result run_one(node &n, const command &c, const std::function<void()> &in_child)
+result run_one(node &n, const command &c, const std::function<void()> &in_child, pid_t *child = nullptr)
 {
 	int fds[2];
 	if (pipe(fds) != 0)
@@ -339,6 +341,8 @@ result run_one(node &n, const command &c, const std::function<void()> &in_child)
 		_exit(127);
 	}
 	close(fds[1]);
+	if (child)
+		*child = pid;
 	result r{0, ""};
 	char buf[4096];
 	ssize_t got;
@@ -444,7 +448,13 @@ result run_at(node &n, std::int64_t secs, const std::vector<std::string> &args,
 	// The sanitizers' runtime wants to be the first library loaded.
 	env["ASAN_OPTIONS"] = "verify_asan_link_order=0";
 #endif
-	result r = run_one(n, command(under_test(clock_bin()), args, "", env), {});
+	pid_t child = 0;
+	result r = run_one(n, command(under_test(clock_bin()), args, "", env), {}, &child);
+	// libfaketime shares its clock through a semaphore and shared memory
+	// named after the first process it starts in, which removes them at its
+	// exit; norvane ends with _exit, which leaves them in /dev/shm.
+	sem_unlink(("/faketime_sem_" + std::to_string(child)).c_str());
+	shm_unlink(("/faketime_shm_" + std::to_string(child)).c_str());
 	r.out = console_of(r.out);
 	return r;
 }
