@@ -182,7 +182,9 @@ namespace {
 
 // The clock the tests themselves run on, when libfaketime sets it for the
 // whole build (a distribution's second build, days ahead): its preload and
-// settings, for norvane to run on the same clock. What `env` sets wins.
+// settings, for norvane to run on the same clock. What `env` sets wins. Not
+// the semaphore that shares the clock's state, which a run as another user
+// cannot open: libfaketime then ends the run. Each run keeps its own.
 std::map<std::string, std::string> shifted_clock(const std::map<std::string, std::string> &env)
 {
 	std::map<std::string, std::string> clock;
@@ -193,7 +195,8 @@ std::map<std::string, std::string> shifted_clock(const std::map<std::string, std
 	for (char **e = environ; *e; e++) {
 		std::string kv = *e;
 		std::size_t eq = kv.find('=');
-		if (eq != std::string::npos && (kv.starts_with("FAKETIME") || kv.starts_with("DONT_FAKE_MONOTONIC")))
+		if (eq != std::string::npos && (kv.starts_with("FAKETIME") || kv.starts_with("DONT_FAKE_MONOTONIC")) &&
+		    !kv.starts_with("FAKETIME_SHARED="))
 			clock[kv.substr(0, eq)] = kv.substr(eq + 1);
 	}
 	return clock;
@@ -237,6 +240,19 @@ struct command {
 		envp.push_back(nullptr);
 	}
 };
+
+// libfaketime shares its clock through a semaphore and shared memory named
+// after the first process it starts in, which removes them at its exit;
+// norvane ends with _exit, which leaves them in /dev/shm.
+void forget_clock(const command &c, pid_t pid)
+{
+	for (const std::string &e : c.envs)
+		if (e.starts_with("LD_PRELOAD=") && e.find("libfaketime") != std::string::npos) {
+			sem_unlink(("/faketime_sem_" + std::to_string(pid)).c_str());
+			shm_unlink(("/faketime_shm_" + std::to_string(pid)).c_str());
+			return;
+		}
+}
 
 // The runner's words, then the binary under test.
 std::vector<std::string> under_test(const std::string &bin)
@@ -322,7 +338,7 @@ std::string on_disk(std::string name)
 
 namespace {
 
-result run_one(node &n, const command &c, const std::function<void()> &in_child, pid_t *child = nullptr)
+result run_one(node &n, const command &c, const std::function<void()> &in_child)
 {
 	int fds[2];
 	if (pipe(fds) != 0)
@@ -341,8 +357,6 @@ result run_one(node &n, const command &c, const std::function<void()> &in_child,
 		_exit(127);
 	}
 	close(fds[1]);
-	if (child)
-		*child = pid;
 	result r{0, ""};
 	char buf[4096];
 	ssize_t got;
@@ -351,6 +365,7 @@ result run_one(node &n, const command &c, const std::function<void()> &in_child,
 	close(fds[0]);
 	int st = 0;
 	waitpid(pid, &st, 0);
+	forget_clock(c, pid);
 	r.code = exit_code(st);
 	return r;
 }
@@ -448,13 +463,7 @@ result run_at(node &n, std::int64_t secs, const std::vector<std::string> &args,
 	// The sanitizers' runtime wants to be the first library loaded.
 	env["ASAN_OPTIONS"] = "verify_asan_link_order=0";
 #endif
-	pid_t child = 0;
-	result r = run_one(n, command(under_test(clock_bin()), args, "", env), {}, &child);
-	// libfaketime shares its clock through a semaphore and shared memory
-	// named after the first process it starts in, which removes them at its
-	// exit; norvane ends with _exit, which leaves them in /dev/shm.
-	sem_unlink(("/faketime_sem_" + std::to_string(child)).c_str());
-	shm_unlink(("/faketime_shm_" + std::to_string(child)).c_str());
+	result r = run_one(n, command(under_test(clock_bin()), args, "", env), {});
 	r.out = console_of(r.out);
 	return r;
 }
@@ -503,6 +512,7 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 	std::string con = n.dir + ".console";
 	fs::create_directories(con);
 	std::vector<pid_t> pids;
+	const command clock(under_test(test_bin()), {}, path_env, {});
 	for (std::size_t i = 0; i < runs.size(); i++) {
 		command c(under_test(test_bin()), runs[i], path_env, {});
 		std::string out = con + "/" + std::to_string(i);
@@ -526,6 +536,7 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 	for (std::size_t i = 0; i < pids.size(); i++) {
 		int st = 0;
 		waitpid(pids[i], &st, 0);
+		forget_clock(clock, pids[i]);
 		std::ifstream f(con + "/" + std::to_string(i), std::ios::binary);
 		std::ostringstream s;
 		s << f.rdbuf();
