@@ -5,9 +5,10 @@
 # tarball from the tracked files less debian/, unpacked into
 # OUT/norvane-VERSION with debian/ added, and built there. Whatever the
 # builder's directory, umask, locale, zone and clock, the same tree gives
-# the same files: the tarball's entries are sorted, owned by root, dated
-# from the changelog and of fixed modes, and dpkg-buildpackage takes
-# SOURCE_DATE_EPOCH from the changelog too.
+# the same files: the tarball's entries and debian/ are sorted, owned by
+# root, dated from the changelog and of fixed modes, and SOURCE_DATE_EPOCH
+# is the changelog's, as Debian's tools take it when it is not set (the
+# Makefile sets it from the last commit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-debian}
@@ -16,6 +17,7 @@ jobs=${JOBS:-$(nproc)}
 version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
 upstream=${version%-*}
 stamp=$(dpkg-parsechangelog -l debian/changelog -STimestamp)
+export SOURCE_DATE_EPOCH=$stamp
 top=norvane-$upstream
 
 rm -rf "$out"
@@ -28,6 +30,9 @@ git ls-files -z | grep -zv '^debian/' |
 	gzip -9n >"$out/norvane_$upstream.orig.tar.gz"
 tar -xzf "$out/norvane_$upstream.orig.tar.gz" -C "$out"
 git ls-files -z debian | tar --create --null --files-from=- --format=gnu --mode='u+rw,go-w,go+rX' | tar -x -C "$out/$top"
+# dpkg-source packs debian/ with the modes and times it finds.
+find "$out/$top" -type d -exec chmod 0755 {} +
+find "$out/$top/debian" -exec touch -h -d "@$stamp" {} +
 
 cd "$out/$top"
 if ! dpkg-buildpackage -us -uc -j"$jobs" >"$out/build.log" 2>&1; then
