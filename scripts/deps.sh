@@ -104,10 +104,8 @@ if [ "$group" = all ]; then
 	dos
 	arm
 	debian
-	# CI on the Debian build: its tests run on the machine itself, and a
-	# second build runs on a clock 400 days ahead.
+	# The Debian build's own tests, run on this machine.
 	command -v autopkgtest >/dev/null || want autopkgtest
-	command -v faketime >/dev/null || want faketime
 	command -v x86_64-w64-mingw32-g++ >/dev/null || want g++-mingw-w64-x86-64
 	command -v wine >/dev/null || want wine
 	[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || want wine64
