@@ -104,8 +104,10 @@ if [ "$group" = all ]; then
 	dos
 	arm
 	debian
-	# The Debian build's own tests, run on this machine.
+	# The Debian build's own tests, run on this machine, and the build
+	# again in a fresh Debian 12 chroot.
 	command -v autopkgtest >/dev/null || want autopkgtest
+	command -v mmdebstrap >/dev/null || want mmdebstrap
 	command -v x86_64-w64-mingw32-g++ >/dev/null || want g++-mingw-w64-x86-64
 	command -v wine >/dev/null || want wine
 	[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || want wine64
