@@ -1,7 +1,8 @@
 # Thin wrapper over CMake: make, make run, make test, make sanitize, make fuzz,
 # make bench, make test-windows, make test-dos, make test-arm64, make test-armhf,
 # make crosscheck, make crosscheck-dos, make crosscheck-arm, make install,
-# make package (or one of them: package-deb, package-arm64, package-armhf).
+# make package (or one of them: package-deb, package-arm64, package-armhf),
+# make debian (the Debian source package and its .debs).
 # make dos builds NORVANE.COM with plain rules below.
 BUILD ?= build
 WINBUILD ?= build-win
@@ -15,8 +16,17 @@ FUZZ_FLAGS ?= -max_len=16384
 
 PREFIX ?= /usr/local
 
+# Every package of one commit is the same file wherever and whenever it is
+# built: the last commit's time (outside git, the changelog's) stands for
+# the build's, in the .debs' and zips' dates and norvane.exe's PE header.
+ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || \
+	date -d "$$(sed -n 's/^ -- .*>  //p' doc/changelog | head -1)" +%s)
+endif
+export SOURCE_DATE_EPOCH
+
 .PHONY: all build windows dos arm64 armhf run test wine-prefix test-windows test-dos test-arm64 test-armhf \
-	crosscheck crosscheck-dos crosscheck-arm install package package-deb package-arm64 package-armhf \
+	crosscheck crosscheck-dos crosscheck-arm install package package-deb package-arm64 package-armhf debian \
 	sanitize fuzz-build fuzz bench clean
 
 all: build
@@ -205,6 +215,13 @@ package: package-deb package-arm64 package-armhf windows dos
 	@ls $(BUILD)/norvane_*.deb $(ARM64BUILD)/norvane_*.deb $(ARMHFBUILD)/norvane_*.deb $(WINBUILD)/norvane-*.zip \
 		$(DOSBUILD)/NORV*.ZIP
 
+# The Debian source package and its .debs as a distribution builds them:
+# dpkg-buildpackage with debhelper from a tarball of the tracked files, glibc
+# shared, the suite run (scripts/debian.sh), all in build-debian/.
+DEBBUILD ?= build-debian
+debian:
+	@bash scripts/deps.sh debian
+	@JOBS=$(JOBS) bash scripts/debian.sh $(DEBBUILD)
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
@@ -235,4 +252,4 @@ bench:
 	@bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DOSBUILD) $(ARM64BUILD) $(ARMHFBUILD)
+	rm -rf $(BUILD) $(WINBUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DOSBUILD) $(ARM64BUILD) $(ARMHFBUILD) $(DEBBUILD)

@@ -13,7 +13,22 @@ jobs=${JOBS:-4}
 cmake -S . -B "$b" -DCMAKE_BUILD_TYPE=Release -DNORVANE_TESTS=OFF >/dev/null
 cmake --build "$b" -j "$jobs" -- --no-print-directory >/dev/null
 cc -O2 -static -o "$b/floor" bench/floor.c
+cc -O2 -static -o "$b/floor-io" bench/floor-io.c
 cc -O2 -static -o "$b/timer" bench/timer.c
+# The Debian build as debian/rules makes it (glibc shared, GCC's C++ runtime
+# linked in, Debian's flags with every hardening option, stripped as dh_strip
+# does), and the two floors built with the same flags, linked the same way.
+d=$root/build-bench-debian
+(
+	eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+	cmake -S . -B "$d" -DCMAKE_BUILD_TYPE=None -DNORVANE_STATIC=OFF -DNORVANE_STATIC_CXXRT=ON \
+		-DNORVANE_TESTS=OFF >/dev/null
+	cmake --build "$d" -j "$jobs" -- --no-print-directory >/dev/null
+	strip --remove-section=.comment --remove-section=.note "$d/norvane"
+	for f in floor floor-io; do
+		cc $CFLAGS $CPPFLAGS $LDFLAGS -Wno-unused-result -o "$d/$f" bench/$f.c
+	done
+)
 command -v valgrind >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq valgrind; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-bench-XXXXXX")
@@ -32,6 +47,7 @@ mknode nr
 # drop file, and format 5 would then pay for creating it anew every round.
 mknode ns
 mknode nf
+mknode nd
 # Door 7: 1000 callers barred, none of them a prefix of JOHN DOE; 1000 admitted,
 # JOHN DOE the last of them.
 for i in $(seq 1 1000); do printf 'BARRED CALLER %04d\r\n' "$i"; done >"$work/n0/LOCKDOOR.7"
@@ -49,7 +65,11 @@ cases=(
 	"failure|nf|255|$nv 9 OUT/|format 9, which does not exist"
 	"list refusal|nr|100|$nv 5 OUT/ OPEN|OPEN, caller not on the list; no target"
 	"C floor|n5|0|$b/floor|reads 3 files, writes 52 lines"
+	"C floor, same I/O|n5|0|$b/floor-io|the system calls of format 5"
 	"cp floor|n5|0|$(command -v cp) DOOR.SYS OUT/DOOR.SYS|cp DOOR.SYS OUT/DOOR.SYS"
+	"Debian build, format 5|nd|5|$d/norvane 5 OUT/|glibc shared, hardening flags"
+	"dynamic C floor|nd|0|$d/floor|the C floor with the same flags, glibc shared"
+	"dynamic C floor, same I/O|nd|0|$d/floor-io|the same-I/O floor with the same flags, glibc shared"
 )
 
 # A fixed small environment, like a batch file's, so runs repeat.
@@ -119,13 +139,22 @@ checks=$work/checks
 				"$(awk -v a="${ins[$end]}" -v f="${ins[format 5]}" 'BEGIN{printf "%.2f", a/f}')" 1.5
 		done
 	fi
+	# The distribution's build against a floor linked as it is.
+	for fl in "dynamic C floor, same I/O" "dynamic C floor"; do
+		if [ -n "${med[Debian build, format 5]:-}" ] && [ -n "${med[$fl]:-}" ]; then
+			verdict "Debian build wall time / $fl" \
+				"$(awk -v a="${med[Debian build, format 5]}" -v f="${med[$fl]}" 'BEGIN{printf "%.2f", a/f}')" 1.3
+			verdict "Debian build instructions / $fl" \
+				"$(awk -v a="${ins[Debian build, format 5]}" -v f="${ins[$fl]}" 'BEGIN{printf "%.2f", a/f}')" 1.3
+		fi
+	done
 	if [ -n "${med[format 0]:-}" ]; then
 		verdict "lists case wall time / C floor" "$(awk -v a="${med[format 0]}" -v f="$floor" 'BEGIN{printf "%.2f", a/f}')" 2
 	fi
 	top=0
 	for name in "${names[@]}"; do
 		case $name in
-		*floor) ;;
+		*floor | *"floor, same I/O") ;;
 		*) [ "${rss[$name]}" -lt 0 ] && top=none
 		   [ "$top" != none ] && [ "${rss[$name]}" -gt "$top" ] && top=${rss[$name]} ;;
 		esac

@@ -32,11 +32,19 @@ foreach(f DOOR.SYS USERINFO.DAT NORVANE.CFG)
 	file(COPY_FILE ${SOURCE}/examples/node1/${f} ${stage}/NODE1/${f})
 endforeach()
 
+# With SOURCE_DATE_EPOCH every file is dated then, so the same tree gives
+# the same zip whenever it is built; its DOS times are local, so UTC.
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+	execute_process(COMMAND find ${stage} -exec touch -d "@$ENV{SOURCE_DATE_EPOCH}" {} + RESULT_VARIABLE rc)
+	if(NOT rc EQUAL 0)
+		message(FATAL_ERROR "cannot date the files in ${stage}")
+	endif()
+endif()
 set(zip ${dest}/NORV${digits}.ZIP)
 file(REMOVE ${zip})
 # -D: no directory entries, which some unpackers show as empty files.
-execute_process(COMMAND ${ZIP} -q -k -D -X ${zip} FILE_ID.DIZ NORVANE.COM NORVANE.TXT LICENSE.TXT
-		NORVANE.CFG DOOR.BAT NODE1/DOOR.SYS NODE1/USERINFO.DAT NODE1/NORVANE.CFG
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -k -D -X ${zip} FILE_ID.DIZ NORVANE.COM NORVANE.TXT
+		LICENSE.TXT NORVANE.CFG DOOR.BAT NODE1/DOOR.SYS NODE1/USERINFO.DAT NODE1/NORVANE.CFG
 	WORKING_DIRECTORY ${stage} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
 	message(FATAL_ERROR "cannot make ${zip}")

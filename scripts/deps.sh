@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what this machine lacks for a build: "build" for make run and
 # make test, "dos" for make dos and DOSBox, "arm" for the ARM builds and
-# qemu-user, "all" for everything CI runs as well. Installs only what is
+# qemu-user, "debian" for make debian (debian/control's Build-Depends),
+# "all" for everything CI runs as well. Installs only what is
 # missing, with apt-get, only when it can (as root), and never when that
 # would remove a package: Debian's gcc cross compilers, for one, take
 # gcc-multilib away, which the DOS build needs.
@@ -70,10 +71,24 @@ arm() {
 	command -v qemu-arm >/dev/null || want qemu-user
 }
 
+# make debian: dpkg-buildpackage and debian/control's Build-Depends, which
+# apt-get build-dep reads from the tree itself.
+build_dep=
+debian() {
+	command -v dpkg-buildpackage >/dev/null || want dpkg-dev
+	command -v make >/dev/null || want build-essential
+	command -v g++ >/dev/null || want build-essential
+	if ! command -v dpkg-checkbuilddeps >/dev/null || ! dpkg-checkbuilddeps debian/control 2>/dev/null; then
+		build_dep=yes
+	fi
+}
+
 if [ "$group" = dos ]; then
 	dos
 elif [ "$group" = arm ]; then
 	arm
+elif [ "$group" = debian ]; then
+	debian
 else
 	command -v cmake >/dev/null || want cmake
 	command -v g++ >/dev/null || want g++
@@ -88,6 +103,11 @@ fi
 if [ "$group" = all ]; then
 	dos
 	arm
+	debian
+	# The Debian build's own tests, run on this machine, and the build
+	# again in a fresh Debian 12 chroot.
+	command -v autopkgtest >/dev/null || want autopkgtest
+	command -v mmdebstrap >/dev/null || want mmdebstrap
 	command -v x86_64-w64-mingw32-g++ >/dev/null || want g++-mingw-w64-x86-64
 	command -v wine >/dev/null || want wine
 	[ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || want wine64
@@ -104,21 +124,32 @@ if [ "$group" = all ]; then
 	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || want libclang-rt-dev
 fi
 
+# What the other builds need stays: an install that would remove anything
+# is not made.
+keeps_all() {
+	local removed
+	removed=$(apt-get -s "$@" | sed -n 's/^Remv \([^ ]*\).*/\1/p')
+	if [ -n "$removed" ]; then
+		echo "apt-get $* would remove" $removed "- not done" >&2
+		exit 1
+	fi
+}
+if [ ${#need[@]} -gt 0 ] || [ -n "$build_dep" ]; then
+	if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
+		echo "missing: ${need[*]}${build_dep:+ the Build-Depends in debian/control} (install them, or run this as root on Debian)" >&2
+		exit 1
+	fi
+	apt-get update -qq
+fi
 if [ ${#need[@]} -gt 0 ]; then
 	mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
-	if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
-		echo "missing: ${need[*]} (install them, or run this as root on Debian)" >&2
-		exit 1
-	fi
 	echo "installing: ${need[*]}" >&2
-	apt-get update -qq
-	# What the other builds need stays: an install that would remove
-	# anything is not made.
-	removed=$(apt-get -s install "${need[@]}" | sed -n 's/^Remv \([^ ]*\).*/\1/p')
-	if [ -n "$removed" ]; then
-		echo "installing ${need[*]} would remove" $removed "- not done" >&2
-		exit 1
-	fi
+	keeps_all install "${need[@]}"
 	DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${need[@]}" >/dev/null
+fi
+if [ -n "$build_dep" ]; then
+	echo "installing debian/control's Build-Depends" >&2
+	keeps_all build-dep ./
+	DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 build-dep -y -qq ./ >/dev/null
 fi
 case $group in dos | all) dos_headers ;; esac

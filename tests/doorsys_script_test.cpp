@@ -157,7 +157,7 @@ struct doorsys_bbs {
 		std::string run = home.path("doors/chess/doorsys.sh") + " " + args;
 		if (!how.via.empty())
 			run = how.via + " '" + run + "'";
-		return "cd " + home.path(how.from) + " && env -i " + path + " TZ=UTC " + run;
+		return "cd " + home.path(how.from) + " && env -i " + path + " TZ=UTC " + shifted_clock_words() + run;
 	}
 	// The script started by the BBS with these arguments; the caller sees
 	// its standard output and error alike.

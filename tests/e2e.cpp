@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <semaphore.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -178,6 +180,40 @@ std::vector<std::string> runner()
 
 namespace {
 
+// The clock the tests themselves run on, when libfaketime sets it for the
+// whole build (a distribution's second build, days ahead): its preload and
+// settings, for norvane to run on the same clock. What `env` sets wins. Not
+// the semaphore that shares the clock's state, which a run as another user
+// cannot open: libfaketime then ends the run. Each run keeps its own.
+std::map<std::string, std::string> shifted_clock(const std::map<std::string, std::string> &env)
+{
+	std::map<std::string, std::string> clock;
+	const char *preload = std::getenv("LD_PRELOAD");
+	if (!preload || !std::strstr(preload, "libfaketime") || env.count("LD_PRELOAD"))
+		return clock;
+	clock["LD_PRELOAD"] = preload;
+	for (char **e = environ; *e; e++) {
+		std::string kv = *e;
+		std::size_t eq = kv.find('=');
+		if (eq != std::string::npos && (kv.starts_with("FAKETIME") || kv.starts_with("DONT_FAKE_MONOTONIC")) &&
+		    !kv.starts_with("FAKETIME_SHARED="))
+			clock[kv.substr(0, eq)] = kv.substr(eq + 1);
+	}
+	return clock;
+}
+
+} // namespace
+
+std::string shifted_clock_words()
+{
+	std::string words;
+	for (const auto &[k, v] : shifted_clock({}))
+		words += k + "='" + v + "' ";
+	return words;
+}
+
+namespace {
+
 // argv (runner, binary, arguments) and envp for one run, kept alive by the
 // strings they point into. Every run is in UTC unless `env` names a TZ.
 struct command {
@@ -191,6 +227,9 @@ struct command {
 		args.insert(args.end(), a.begin(), a.end());
 		if (!env.count("TZ"))
 			envs.push_back("TZ=UTC");
+		for (const auto &[k, v] : shifted_clock(env))
+			if (!env.count(k))
+				envs.push_back(k + "=" + v);
 		for (const auto &[k, v] : env)
 			envs.push_back(k + "=" + v);
 		for (std::string &s : args)
@@ -201,6 +240,19 @@ struct command {
 		envp.push_back(nullptr);
 	}
 };
+
+// libfaketime shares its clock through a semaphore and shared memory named
+// after the first process it starts in, which removes them at its exit;
+// norvane ends with _exit, which leaves them in /dev/shm.
+void forget_clock(const command &c, pid_t pid)
+{
+	for (const std::string &e : c.envs)
+		if (e.starts_with("LD_PRELOAD=") && e.find("libfaketime") != std::string::npos) {
+			sem_unlink(("/faketime_sem_" + std::to_string(pid)).c_str());
+			shm_unlink(("/faketime_shm_" + std::to_string(pid)).c_str());
+			return;
+		}
+}
 
 // The runner's words, then the binary under test.
 std::vector<std::string> under_test(const std::string &bin)
@@ -313,6 +365,7 @@ result run_one(node &n, const command &c, const std::function<void()> &in_child)
 	close(fds[0]);
 	int st = 0;
 	waitpid(pid, &st, 0);
+	forget_clock(c, pid);
 	r.code = exit_code(st);
 	return r;
 }
@@ -459,6 +512,7 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 	std::string con = n.dir + ".console";
 	fs::create_directories(con);
 	std::vector<pid_t> pids;
+	const command clock(under_test(test_bin()), {}, path_env, {});
 	for (std::size_t i = 0; i < runs.size(); i++) {
 		command c(under_test(test_bin()), runs[i], path_env, {});
 		std::string out = con + "/" + std::to_string(i);
@@ -482,6 +536,7 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 	for (std::size_t i = 0; i < pids.size(); i++) {
 		int st = 0;
 		waitpid(pids[i], &st, 0);
+		forget_clock(clock, pids[i]);
 		std::ifstream f(con + "/" + std::to_string(i), std::ios::binary);
 		std::ostringstream s;
 		s << f.rdbuf();

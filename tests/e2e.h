@@ -71,6 +71,11 @@ result run_norvane(node &n, const std::vector<std::string> &args, const std::str
 		   const std::map<std::string, std::string> &env = {}, bool keep_inputs = false,
 		   const std::function<void()> &in_child = {});
 
+// The clock of a build that libfaketime shifts as a whole, which every run
+// of norvane gets too: its settings as VAR='value' words, each followed by a
+// blank, for a command line's `env -i`; "" on the real clock.
+std::string shifted_clock_words();
+
 // Why the clock of a run cannot be set here, or "" when it can. run_at sets
 // it with libfaketime (LD_PRELOAD), which reaches a program that the dynamic
 // loader starts: DOSBox, Wine, and the native program's dynamically linked

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 #include "dostext.h"
 #include "e2e.h"
@@ -61,7 +62,10 @@ TEST(Package, DebInstallsAndConvertsTheExampleNode)
 	// Copied from here, the scripts run as the BBS names them: door.sh 3.
 	EXPECT_TRUE(executable(n.path(doc + "examples/door.sh")));
 	EXPECT_TRUE(executable(n.path(doc + "examples/doorsys.sh")));
-	EXPECT_EQ(n.get("root/usr/share/lintian/overrides/norvane"), read_file(NORVANE_SOURCE "/doc/lintian-overrides"));
+	// The static program's override only where the program is static.
+	EXPECT_EQ(n.get("root/usr/share/lintian/overrides/norvane"),
+		  read_file(NORVANE_SOURCE "/doc/lintian-overrides") +
+			  (NORVANE_STATIC_LINK ? read_file(NORVANE_SOURCE "/doc/lintian-overrides-static") : ""));
 
 	fs::copy(n.path(doc + "examples/node1"), n.path("node1"));
 	n.mkdir("node1/out");
@@ -115,6 +119,51 @@ TEST(Package, DebNamesWhatItsStaticProgramHolds)
 		EXPECT_TRUE(std::regex_search(copyright, std::regex(std::string(R"(\nFiles: [^\n]+\nCopyright: [^\n]+\nLicense: )") +
 								    licence + "\n")))
 			<< licence;
+}
+
+// The same tree packs into the same bytes whatever the builder's umask, zone
+// and clock: the .deb's directories 0755 and its Installed-Size counted from
+// the files, the DOS zip's times those of SOURCE_DATE_EPOCH and not local.
+TEST(Package, DebAndDosZipAreTheSameWhateverTheUmaskZoneAndClock)
+{
+	if (sh("command -v dpkg-deb >/dev/null 2>&1 && command -v zip >/dev/null 2>&1 && command -v groff >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "dpkg-deb, zip and groff make the packages";
+	node n;
+	n.put("FAKE.COM", "\xb8\x00\x4c\xcd\x21");
+	const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+	const std::vector<std::string> builders{
+		"umask 022; export TZ=UTC",
+		"umask 002; export TZ=Pacific/Kiritimati" +
+			(access(faketime.c_str(), R_OK) == 0 ? "; export LD_PRELOAD=" + faketime + " FAKETIME=+400d" : "")};
+	for (std::size_t i = 0; i < builders.size(); i++) {
+		const std::string out = n.path("pkg" + std::to_string(i));
+		ASSERT_EQ(sh("cd " + n.dir + " && (" + builders[i] + "; export SOURCE_DATE_EPOCH=1798984498; " NORVANE_CPACK
+			     " -G DEB --config " NORVANE_BUILD "/CPackConfig.cmake -B " + out +
+			     " && cmake -DGROFF=$(command -v groff) -DZIP=$(command -v zip) -DSOURCE=" NORVANE_SOURCE
+			     " -DCOM=" + n.path("FAKE.COM") + " -DOUT=" + out + " -P " NORVANE_SOURCE
+			     "/cmake/doszip.cmake) >" + n.path("log") + " 2>&1"),
+			  0)
+			<< builders[i] << "\n" << n.get("log");
+	}
+	for (const auto &e : fs::directory_iterator(n.path("pkg0")))
+		if (e.is_regular_file() && (e.path().extension() == ".deb" || e.path().extension() == ".ZIP")) {
+			const std::string name = e.path().filename().string();
+			EXPECT_TRUE(n.has("pkg1/" + name)) << name;
+			EXPECT_TRUE(n.get("pkg0/" + name) == n.get("pkg1/" + name)) << name << " differs";
+		}
+	ASSERT_EQ(sh("cd " + n.dir + " && TZ=UTC dpkg-deb -c pkg1/*.deb >listing && dpkg-deb -f pkg1/*.deb Installed-Size >size"), 0);
+	std::istringstream listing(n.get("listing"));
+	int kib = 0;
+	for (std::string mode, owner, size, day, time, name; listing >> mode >> owner >> size >> day >> time >> name;) {
+		if (mode[0] == 'd') {
+			EXPECT_EQ(mode, "drwxr-xr-x") << name;
+		}
+		EXPECT_EQ(owner, "root/root") << name;
+		EXPECT_EQ(day + " " + time, "2027-01-03 13:54") << name;
+		kib += mode[0] == 'd' ? 1 : static_cast<int>((std::stol(size) + 1023) / 1024);
+	}
+	// dpkg-gencontrol counts DEBIAN/ as one more entry.
+	EXPECT_EQ(n.get("size"), std::to_string(kib + 1) + "\n");
 }
 
 // A plain install, into any prefix, holds nothing of Debian's packaging.
