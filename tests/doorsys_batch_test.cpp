@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -433,8 +432,10 @@ TEST(DoorsysBatch, GivesEachNodeItsOwnFiles)
 	EXPECT_EQ(line_of(b.disk.get("BBS DOORS/CHESS/NODE1/DOOR.SYS"), 10), "Pat Sysop");
 }
 
-// The pause as shipped: ping waits under cmd with no console input, and
-// no key ends it.
+// The pause as shipped: ping, under cmd with no console input, sends its
+// PAUSE + 1 echoes, a second apart, to their end, and no key ends it. What
+// ping did is read from its own account, not from the clock, which a
+// loaded machine slows.
 TEST(DoorsysBatch, PausesWithoutAKeyboard)
 {
 	if (no_wine())
@@ -443,11 +444,13 @@ TEST(DoorsysBatch, PausesWithoutAKeyboard)
 	lines caller = lines_of(mystic.sample);
 	b.seat(mystic, caller);
 	list(b, "NORVANE/LOCKDOOR.7", caller);
-	auto start = std::chrono::steady_clock::now();
-	outcome o = b.open(b.script({{"SET PAUSE=5\r\n", "SET PAUSE=2\r\n"}}, true), "3 7 " + b.where(mystic));
-	auto took = std::chrono::steady_clock::now() - start;
+	outcome o = b.open(b.script({{"SET PAUSE=5\r\n", "SET PAUSE=2\r\n"},
+				     {"127.0.0.1 >NUL", "127.0.0.1 >>\"" + b.win("PINGED") + "\""}},
+				    true),
+			   "3 7 " + b.where(mystic));
 	EXPECT_EQ(o.out, "Sorry, this door is closed to you.\n");
-	EXPECT_GE(took, std::chrono::seconds(2));
+	std::string pinged = b.disk.get("PINGED");
+	EXPECT_NE(pinged.find("Sent = 3,"), std::string::npos) << pinged;
 	EXPECT_FALSE(b.disk.has("SLEPT"));
 }
 

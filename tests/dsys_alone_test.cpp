@@ -544,9 +544,13 @@ TEST(DoorSysAlone, TheSettingInAnyCaseOrNotAtAll)
 }
 
 // No USERINFO.DAT is looked for: one that is there, of another caller and
-// another door, changes nothing.
+// another door, changes nothing. Both runs at the same minute's start, so
+// the call time worked out from the clock is the same in both.
 TEST(DoorSysAlone, UserinfoDatIsNotRead)
 {
+	if (std::string why = clock_unsettable(); !why.empty())
+		GTEST_SKIP() << why;
+	const std::int64_t at = 1798123200;	// 2026-12-24 14:40:00 UTC
 	const sample &s = sample_of("wwiv5/a_remote_telnet/door.sys");
 	node plain, other;
 	put_sample(plain, s);
@@ -556,8 +560,8 @@ TEST(DoorSysAlone, UserinfoDatIsNotRead)
 	other.put("LOCKDOOR.9", "SOMEONE\r\n");
 	for (const char *format : {"2", "5"}) {
 		SCOPED_TRACE(format);
-		result want = run_norvane(plain, {format, "out/", "LOCK"}, "", alone, true);
-		result got = run_norvane(other, {format, "out/", "LOCK"}, "", alone, true);
+		result want = run_at(plain, at, {format, "out/", "LOCK"}, alone);
+		result got = run_at(other, at, {format, "out/", "LOCK"}, alone);
 		EXPECT_EQ(got.code, want.code);
 		EXPECT_EQ(got.out, want.out);
 		std::string drop = format == std::string("2") ? "out/CHAIN.TXT" : "out/DOOR.SYS";
