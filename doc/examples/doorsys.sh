@@ -51,8 +51,8 @@ syslog() {
 	exit 255
 }
 
-# A BBS may give an empty PATH, or none (ENiGMA½'s env: replaces the whole
-# environment).
+# A BBS may give an empty PATH; given none (ENiGMA½'s env: replaces the whole
+# environment), sh has a default of its own.
 PATH=$NORVANE:${PATH:-/usr/local/bin:/usr/bin:/bin}
 export PATH
 if [ -z "$1" ] || [ -z "$2" ] || [ -z "$3" ]; then
