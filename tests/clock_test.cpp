@@ -143,6 +143,24 @@ TEST_P(ZoneClock, LogAndDoorTimesPast2038)
 	}
 }
 
+// A clock past what the C runtime converts (on Windows the year 3000): the
+// log's time text holds no day or month name read from outside the tables,
+// only the -1 the runtime leaves in every field. Past it, every other build
+// still gives the date.
+TEST(Clock, LogTextPastWhatTheRuntimeConverts)
+{
+	if (std::string why = clock_unsettable(); !why.empty())
+		GTEST_SKIP() << why;
+	if (dos_bin())
+		GTEST_SKIP() << "DOS's calendar ends in 2107";
+	node n;
+	ASSERT_EQ(run_at(n, 33000000000, {"9", "out/"}, {}).code, 255);
+	std::string log = n.get("NORVANE.LOG");
+	ASSERT_EQ(log.rfind("\r\n", 0), 0u) << log;
+	std::string text = log.substr(2, log.find("\r\n", 2) - 2);
+	EXPECT_EQ(text, windows_bin() ? "Wed Apr -1 -1:-1:-1 1899" : "Sun Sep 24 10:40:00 3015");
+}
+
 INSTANTIATE_TEST_SUITE_P(Clock, ZoneClock, testing::ValuesIn(zones),
 			 [](const testing::TestParamInfo<const char *> &p) {
 				 std::string name;

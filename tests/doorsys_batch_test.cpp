@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "e2e.h"
 #include "scripts.h"
@@ -114,7 +114,14 @@ struct win_bbs {
 		return o;
 	}
 	std::string out(int k) const { return "DOORS/CHESS/NODE" + std::to_string(k); }
-	std::string console(int k) const { return replaced(disk.get(out(k) + "/console.log"), "\r\n", "\n"); }
+	// A console.log below the machine's folder, LF for CR LF, each run's
+	// first line with cmd's date and time as <time>.
+	std::string log(const std::string &name) const
+	{
+		static const std::regex head("(^|\n)--- [^\n]+? node ");
+		return std::regex_replace(replaced(disk.get(name), "\r\n", "\n"), head, "$1--- <time> node ");
+	}
+	std::string console(int k) const { return log(out(k) + "/console.log"); }
 	std::string slept() const { return replaced(disk.get("SLEPT"), "\r\n", "\n"); }
 };
 
@@ -206,10 +213,12 @@ const row rows[] = {
 	 "Sorry, this door is closed to you.", "OPEN", "7", 100, "OPEN processed - caller name not found"},
 	{"OPEN named, no list", [](lines &, const win_bbs &) {}, setup_failed, "TLIMIT 60 Open", "7", 255,
 	 "Door setup failed: OPEN needs OPENDOOR.7 in <NORVANE>\n"},
+	{"lock named in lower case, no list", [](lines &, const win_bbs &b) { b.disk.remove("NORVANE/LOCKDOOR.7"); },
+	 setup_failed, "lock", "7", 255, "Door setup failed: LOCK needs LOCKDOOR.7 in <NORVANE>\n"},
 	{"a door number that is none", [](lines &, const win_bbs &) {}, setup_failed, "ASWAP", "7x", 255,
-	 "NORVANE_DOOR=7x is no door number - use 1 to 3 digits\n"},
+	 "NORVANE_DOOR=7x is no door number - use 1 to 3 digits\nDoor setup failed: norvane ended with 255\n"},
 	{"no NORVANE.CFG", [](lines &, const win_bbs &b) { b.disk.remove("NORVANE/NORVANE.CFG"); }, setup_failed,
-	 "ASWAP", "7", 255, "Cannot find NORVANE.CFG in DOS path\n"},
+	 "ASWAP", "7", 255, "Cannot find NORVANE.CFG in DOS path\nDoor setup failed: norvane ended with 255\n"},
 };
 
 TEST(DoorsysBatch, BranchesOnTheExitCode)
@@ -228,7 +237,11 @@ TEST(DoorsysBatch, BranchesOnTheExitCode)
 			if (r.words)
 				edits.push_back({shipped_words, r.words});
 			outcome o = b.open(b.script(edits), std::string("3 ") + r.door + " " + b.where(p));
+			// The run's lines under its time, node and door.
+			const std::string head = "--- <time> node 3 door " + std::string(r.door) + "\n";
 			std::string log = b.console(3);
+			EXPECT_EQ(log.rfind(head, 0), 0u) << log;
+			log.erase(0, std::min(log.size(), head.size()));
 			EXPECT_NE(log.find(replaced(r.log, "<NORVANE>", b.win("NORVANE"))),
 				  std::string::npos)
 				<< log;
@@ -300,37 +313,61 @@ TEST(DoorsysBatch, ServesEveryFormat)
 	}
 }
 
-// Settings and arguments it cannot use start no door, and console.log says
-// why wherever it can be written. A DOOR.SYS folder that is not there must
-// not send Norvane to the folder above it, nor leave it in the BBS's own,
-// each with a DOOR.SYS of the sysop's.
+// Settings and arguments it cannot use start no door and end with 255, and
+// console.log says why under the run's first line: the node's, or, when the
+// node's folder cannot be used, the one beside the batch file. The caller
+// sees one line and no path. A DOOR.SYS folder that is not there, or one
+// PUSHD cannot enter, must not send Norvane to the folder above it, nor
+// leave it in the BBS's own, each with a DOOR.SYS of the sysop's.
 TEST(DoorsysBatch, StartsNoDoorOnWhatItCannotUse)
 {
 	if (no_wine())
 		GTEST_SKIP() << no_wine_reason;
 	const std::string usage = "Door setup failed: DOORSYS.BAT needs the node, the door number and the DOOR.SYS "
 				  "folder (DOORSYS.BAT 3 7 C:\\MYSTIC\\TEMP3\\).\n";
+	const std::string unusable = "<ROOT>\\DOORS\\CHESS\\NODE3 cannot be written: give the door's folder to the "
+				     "user the BBS runs doors as";
+	enum logged { none, node3, beside };
 	const struct {
 		const char *name;
 		std::vector<std::pair<std::string, std::string>> edits;
 		std::string args;	// <DROP> is the package's DOOR.SYS argument
-		std::string says, log;	// log: "" for no console.log
+		std::string says;
+		logged where;
+		std::string why;	// console.log's last line, after "Door setup failed: "
+		void (*setup)(const win_bbs &) = nullptr;
 	} cases[] = {
-		{"no DOOR.SYS argument", {}, "3 7", usage, ""},
-		{"no arguments", {}, "", usage, ""},
-		{"FORMAT 8", {{"SET FORMAT=5\r\n", "SET FORMAT=8\r\n"}}, "3 7 <DROP>", setup_failed,
-		 "Door setup failed: FORMAT=8 is no format - use 0 to 7"},
-		{"FORMAT 55", {{"SET FORMAT=5\r\n", "SET FORMAT=55\r\n"}}, "3 7 <DROP>", setup_failed,
-		 "Door setup failed: FORMAT=55 is no format - use 0 to 7"},
-		{"NORVANE no folder", {{"\\NORVANE\r\n", "\\NOSUCH\r\n"}}, "3 7 <DROP>", setup_failed,
-		 "Door setup failed: NORVANE=<ROOT>\\NOSUCH is not a folder"},
-		{"DOOR no folder", {{"\\DOORS\\CHESS\r\n", "\\DOORS\\NOSUCH\r\n"}}, "3 7 <DROP>", setup_failed, ""},
-		{"the folder not there, no backslash", {}, "3 7 <ROOT>\\SBBS\\NODE9", setup_failed,
-		 "Door setup failed: the DOOR.SYS folder <ROOT>\\SBBS\\NODE9 is not there"},
-		{"the folder not there, a backslash", {}, "3 7 <ROOT>\\SBBS\\NODE9\\", setup_failed,
-		 "Door setup failed: the DOOR.SYS folder <ROOT>\\SBBS\\NODE9\\ is not there"},
-		{"the file's folder not there", {}, "3 7 <ROOT>\\SBBS\\NODE9\\DOOR.SYS", setup_failed,
-		 "Door setup failed: the DOOR.SYS folder <ROOT>\\SBBS\\NODE9\\DOOR.SYS is not there"},
+		{"no DOOR.SYS argument", {}, "3 7", usage, beside,
+		 "DOORSYS.BAT needs the node, the door number and the DOOR.SYS folder"},
+		{"no arguments", {}, "", usage, beside, "DOORSYS.BAT needs the node, the door number and the DOOR.SYS folder"},
+		{"FORMAT 8", {{"SET FORMAT=5\r\n", "SET FORMAT=8\r\n"}}, "3 7 <DROP>", setup_failed, node3,
+		 "FORMAT=8 is no format - use 0 to 7"},
+		{"FORMAT 55", {{"SET FORMAT=5\r\n", "SET FORMAT=55\r\n"}}, "3 7 <DROP>", setup_failed, node3,
+		 "FORMAT=55 is no format - use 0 to 7"},
+		{"NORVANE no folder", {{"\\NORVANE\r\n", "\\NOSUCH\r\n"}}, "3 7 <DROP>", setup_failed, node3,
+		 "NORVANE=<ROOT>\\NOSUCH is not a folder"},
+		{"no norvane.exe in NORVANE", {}, "3 7 <DROP>", setup_failed, node3, "<ROOT>\\NORVANE\\norvane.exe is not there",
+		 [](const win_bbs &b) { b.disk.remove("NORVANE/norvane.exe"); }},
+		{"DOOR no folder", {{"\\DOORS\\CHESS\r\n", "\\DOORS\\NOSUCH\r\n"}}, "3 7 <DROP>", setup_failed, beside,
+		 "DOOR=<ROOT>\\DOORS\\NOSUCH is not a folder"},
+		{"the node's folder a file", {}, "3 7 <DROP>", setup_failed, beside, unusable,
+		 [](const win_bbs &b) { b.disk.put(b.out(3), ""); }},
+		{"the node's console.log a folder", {}, "3 7 <DROP>", setup_failed, beside, unusable,
+		 [](const win_bbs &b) { b.disk.mkdir(b.out(3) + "/console.log"); }},
+		{"the node's console.log read-only", {}, "3 7 <DROP>", setup_failed, beside, unusable,
+		 [](const win_bbs &b) {
+			 b.disk.mkdir(b.out(3));
+			 b.disk.put(b.out(3) + "/console.log", "");
+			 fs::permissions(b.disk.path(b.out(3) + "/console.log"), fs::perms::owner_read);
+		 }},
+		{"the folder not there, no backslash", {}, "3 7 <ROOT>\\SBBS\\NODE9", setup_failed, node3,
+		 "the DOOR.SYS folder <ROOT>\\SBBS\\NODE9 is not there"},
+		{"the folder not there, a backslash", {}, "3 7 <ROOT>\\SBBS\\NODE9\\", setup_failed, node3,
+		 "the DOOR.SYS folder <ROOT>\\SBBS\\NODE9\\ is not there"},
+		{"the file's folder not there", {}, "3 7 <ROOT>\\SBBS\\NODE9\\DOOR.SYS", setup_failed, node3,
+		 "the DOOR.SYS folder <ROOT>\\SBBS\\NODE9\\DOOR.SYS is not there"},
+		{"a folder PUSHD cannot enter", {{"PUSHD \"%DROP%\" ", "PUSHD \"%DROP%\\NOSUCH\" "}}, "3 7 <DROP>",
+		 setup_failed, node3, "cannot change to <ROOT>\\SBBS\\NODE3\\"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
@@ -339,17 +376,34 @@ TEST(DoorsysBatch, StartsNoDoorOnWhatItCannotUse)
 		// The sysop's own callers, where a lost batch file would look.
 		b.disk.put("SBBS/DOOR.SYS", crlf(base_dsys()));
 		b.disk.put("BBS/DOOR.SYS", crlf(base_dsys()));
+		if (c.setup)
+			c.setup(b);
 		std::string args = replaced(replaced(c.args, "<DROP>", b.where(synchronet)), "<ROOT>", b.root());
 		outcome o = b.open(b.script(c.edits), args);
+		if (b.disk.has(b.out(3) + "/console.log"))
+			fs::permissions(b.disk.path(b.out(3) + "/console.log"), fs::perms::owner_write, fs::perm_options::add);
 		EXPECT_EQ(o.out, c.says.back() == '\n' ? c.says : c.says + "\n");
 		EXPECT_EQ(o.code, 255);
 		EXPECT_EQ(b.slept(), "6\n");
-		EXPECT_EQ(b.disk.list("DOORS/CHESS"), c.log.empty() ? (std::vector<std::string>{"CHESS.BAT", "DOORSYS.BAT"})
-								   : (std::vector<std::string>{"CHESS.BAT", "DOORSYS.BAT",
-											       "NODE3"}));
-		if (!c.log.empty()) {
+		const std::string node_dir = "NODE3", head = "--- <time> node " + std::string(c.args.empty() ? "" : "3") +
+							     " door " + std::string(c.args.empty() ? "" : "7") + "\n";
+		const std::string why = "Door setup failed: " + replaced(c.why, "<ROOT>", b.root()) + "\n";
+		std::vector<std::string> in_door{"CHESS.BAT", "DOORSYS.BAT"};
+		if (c.where == beside)
+			in_door.push_back("console.log");
+		if (c.where == node3 || c.setup)
+			in_door.push_back(node_dir);
+		std::sort(in_door.begin(), in_door.end());
+		EXPECT_EQ(b.disk.list("DOORS/CHESS"), in_door);
+		std::string log = b.log(c.where == beside ? "DOORS/CHESS/console.log" : b.out(3) + "/console.log");
+		if (c.where == node3) {
 			EXPECT_EQ(b.disk.list(b.out(3)), std::vector<std::string>{"console.log"});
-			EXPECT_EQ(b.console(3), replaced(c.log, "<ROOT>", b.root()) + "\n");
+		}
+		EXPECT_EQ(log.rfind(head, 0), 0u) << log;
+		EXPECT_TRUE(log.size() > why.size() && log.compare(log.size() - why.size(), why.size(), why) == 0) << log;
+		// Nothing else there but what cmd itself said of PUSHD.
+		if (std::string(c.name).find("PUSHD") == std::string::npos) {
+			EXPECT_EQ(log, head + why);
 		}
 		EXPECT_EQ(b.disk.list("SBBS"), (std::vector<std::string>{"DOOR.SYS", "NODE3"}));
 		EXPECT_EQ(b.disk.list("BBS"), (std::vector<std::string>{"DOOR.SYS"}));
@@ -371,25 +425,39 @@ TEST(DoorsysBatch, BareDoorSysIsTheBbssFolder)
 
 // The last caller's drop file is still there: deleted before Norvane runs,
 // so a norvane that ends with the format's code and writes nothing opens no
-// door; kept when it is read-only, and then Norvane is not even asked.
+// door; kept when it is read-only, and then Norvane is not even asked. A
+// norvane.exe that cannot run ends the batch file with 255, not cmd's code.
 TEST(DoorsysBatch, StartsNoDoorWithoutANewDropFile)
 {
 	if (no_wine())
 		GTEST_SKIP() << no_wine_reason;
 	const std::string old = crlf(base_dsys());
 	{
+		// SFDOORS.DAT: the format's own file, not DOOR.SYS, is the one to delete.
 		win_bbs b;
-			b.seat(mystic, lines_of(mystic.sample));
+		b.seat(mystic, lines_of(mystic.sample));
 		b.disk.mkdir(b.out(3));
-		b.disk.put(b.out(3) + "/DOOR.SYS", old);
+		b.disk.put(b.out(3) + "/SFDOORS.DAT", old);
 		b.disk.remove("NORVANE/norvane.exe");
-		ASSERT_TRUE(stand_in_exe(fs::path(test_bin()).parent_path().string(), b.disk.path("NORVANE/norvane.exe"), 5))
+		ASSERT_TRUE(stand_in_exe(fs::path(test_bin()).parent_path().string(), b.disk.path("NORVANE/norvane.exe"), 7))
 			<< "no C compiler for Windows beside " << test_bin();
+		outcome o = b.open(b.script({{"SET FORMAT=5\r\n", "SET FORMAT=7\r\n"}}), "3 7 " + b.where(mystic));
+		EXPECT_EQ(o.out, std::string(setup_failed) + "\n");
+		EXPECT_EQ(o.code, 255);
+		EXPECT_EQ(b.console(3), "--- <time> node 3 door 7\nDoor setup failed: norvane ended with 7 but wrote no " +
+						b.win(b.out(3)) + "\\SFDOORS.DAT\n");
+		EXPECT_EQ(b.disk.list(b.out(3)), std::vector<std::string>{"console.log"});
+	}
+	{
+		// Whatever ends a norvane.exe that cannot be run is a setup failure: 255.
+		win_bbs b;
+		b.seat(mystic, lines_of(mystic.sample));
+		b.disk.put("NORVANE/norvane.exe", "not a program\r\n");
 		outcome o = b.open(b.script(), "3 7 " + b.where(mystic));
 		EXPECT_EQ(o.out, std::string(setup_failed) + "\n");
-		EXPECT_EQ(o.code, 5);
-		EXPECT_EQ(b.console(3), "Door setup failed: norvane ended with 5 but wrote no " + b.win(b.out(3)) +
-						"\\DOOR.SYS\n");
+		EXPECT_EQ(o.code, 255);
+		std::string log = b.console(3);
+		EXPECT_NE(log.find("\nDoor setup failed: norvane ended with "), std::string::npos) << log;
 		EXPECT_EQ(b.disk.list(b.out(3)), std::vector<std::string>{"console.log"});
 	}
 	win_bbs b;
@@ -433,8 +501,10 @@ TEST(DoorsysBatch, GivesEachNodeItsOwnFiles)
 	EXPECT_EQ(line_of(b.disk.get("BBS DOORS/CHESS/NODE1/DOOR.SYS"), 10), "Pat Sysop");
 }
 
-// The pause as shipped: ping waits under cmd with no console input, and
-// no key ends it.
+// The pause as shipped: ping, under cmd with no console input, sends its
+// PAUSE + 1 echoes, a second apart, to their end, and no key ends it. What
+// ping did is read from its own account, not from the clock, which a
+// loaded machine slows.
 TEST(DoorsysBatch, PausesWithoutAKeyboard)
 {
 	if (no_wine())
@@ -443,11 +513,13 @@ TEST(DoorsysBatch, PausesWithoutAKeyboard)
 	lines caller = lines_of(mystic.sample);
 	b.seat(mystic, caller);
 	list(b, "NORVANE/LOCKDOOR.7", caller);
-	auto start = std::chrono::steady_clock::now();
-	outcome o = b.open(b.script({{"SET PAUSE=5\r\n", "SET PAUSE=2\r\n"}}, true), "3 7 " + b.where(mystic));
-	auto took = std::chrono::steady_clock::now() - start;
+	outcome o = b.open(b.script({{"SET PAUSE=5\r\n", "SET PAUSE=2\r\n"},
+				     {"127.0.0.1 >NUL", "127.0.0.1 >>\"" + b.win("PINGED") + "\""}},
+				    true),
+			   "3 7 " + b.where(mystic));
 	EXPECT_EQ(o.out, "Sorry, this door is closed to you.\n");
-	EXPECT_GE(took, std::chrono::seconds(2));
+	std::string pinged = b.disk.get("PINGED");
+	EXPECT_NE(pinged.find("Sent = 3,"), std::string::npos) << pinged;
 	EXPECT_FALSE(b.disk.has("SLEPT"));
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <pwd.h>
+#include <regex>
 
 #include "e2e.h"
 #include "scripts.h"
@@ -18,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char *const setup_failed = "Door setup failed: the sysop will find why in console.log.\n";
+const char *const in_syslog = "Door setup failed: the sysop will find why in the system log.\n";
 const char *const usage = "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory "
 			  "(doorsys.sh 3 7 drop/node3).\n";
 
@@ -77,12 +80,14 @@ std::string words(const std::string &w)
 }
 
 // How the BBS starts the script: in which directory below the test's own,
-// with which PATH (nullptr: the test's tools; "": none at all), and through
-// which shell's -c ("": by exec, as Synchronet and ENiGMA½ do).
+// with which PATH (nullptr: the test's tools; "": none at all), through
+// which shell's -c ("": by exec, as Synchronet and ENiGMA½ do), and as
+// which user (the words before the command: "" for the test's own).
 struct start {
 	std::string from = "bbs";
 	const char *path = nullptr;
 	std::string via;
+	std::string as;
 };
 
 // A Linux BBS below one directory: bin/, the tools the script calls;
@@ -96,11 +101,14 @@ struct doorsys_bbs {
 	doorsys_bbs()
 	{
 		home.mkdir("bin");
-		for (const char *t : {"mkdir", "rm"})
+		for (const char *t : {"mkdir", "rm", "date", "id"})
 			fs::create_symlink(tool(t), home.path("bin/") + t);
 		// The pause is written down, not waited for.
 		put_program("bin/sleep", "#!/bin/sh\necho \"$*\" >>" + home.path("slept") + "\n");
 		home.mkdir("norvane");
+		// The system log is a file of the test's: the stub is in NORVANE,
+		// first on the script's PATH, whatever PATH the BBS gives.
+		put_program("norvane/logger", "#!/bin/sh\necho \"$*\" >>" + home.path("logged") + "\n");
 		put_norvane(home.path("norvane/norvane"));
 		home.put("norvane/NORVANE.CFG", crlf(base_cfg()));
 		home.put("norvane/LOCKDOOR.7", "SOMEONE ELSE\r\n");
@@ -157,7 +165,7 @@ struct doorsys_bbs {
 		std::string run = home.path("doors/chess/doorsys.sh") + " " + args;
 		if (!how.via.empty())
 			run = how.via + " '" + run + "'";
-		return "cd " + home.path(how.from) + " && env -i " + path + " TZ=UTC " + shifted_clock_words() + run;
+		return "cd " + home.path(how.from) + " && " + how.as + "env -i " + path + " TZ=UTC " + shifted_clock_words() + run;
 	}
 	// The script started by the BBS with these arguments; the caller sees
 	// its standard output and error alike.
@@ -165,9 +173,25 @@ struct doorsys_bbs {
 	{
 		return shell(command(args, script, how) + " 2>&1");
 	}
+	// The same with its standard error apart, in `err`.
+	outcome open_apart(const std::string &args, const std::string &script, std::string &err,
+			   const start &how = {}) const
+	{
+		outcome o = shell(command(args, script, how) + " 2>" + home.path("stderr"));
+		err = home.get("stderr");
+		home.remove("stderr");
+		return o;
+	}
 	std::string out(int k) const { return "doors/chess/node" + std::to_string(k); }
-	std::string console(int k) const { return home.get(out(k) + "/console.log"); }
+	// Node k's console.log, each run's first line with its time as <time>
+	// once that is seen to be the date and the time of day.
+	std::string console(int k) const
+	{
+		static const std::regex head(R"((^|\n)--- [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} node )");
+		return std::regex_replace(home.get(out(k) + "/console.log"), head, "$1--- <time> node ");
+	}
 	std::string slept() const { return home.get("slept"); }
+	std::string logged() const { return home.get("logged"); }
 	// What the door says it was started on.
 	std::string opened(int k, const std::string &file) const
 	{
@@ -269,15 +293,28 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 		EXPECT_EQ(o.code, in ? 0 : r.code < 0 ? 255 : r.code);
 		// A turned-away caller has time to read why; an admitted one waits for nothing.
 		EXPECT_EQ(b.slept(), in ? "" : "5\n");
+		// The run's lines stand under its time, node and door; a setup
+		// fault's reason last.
 		std::string log = b.console(3);
+		const std::string head = "--- <time> node 3 door " + std::string(r.door) + "\n";
 		if (r.why) {
-			EXPECT_EQ(log, "Door setup failed: " + std::string(r.why) + " in " + b.home.path("norvane") + "\n");
+			EXPECT_EQ(log, head + "Door setup failed: " + r.why + " in " + b.home.path("norvane") + "\n");
 		} else if (std::string(r.door) == "7x") {
-			EXPECT_NE(log.find("NORVANE_DOOR=7x is no door number - use 1 to 3 digits\n"), std::string::npos)
-				<< log;
+			EXPECT_EQ(log, head + "NORVANE_DOOR=7x is no door number - use 1 to 3 digits\n"
+					      "Door setup failed: norvane ended with 255\n");
 		} else {
-			EXPECT_EQ(log.rfind("Norvane - version 2.01\n", 0), 0u) << log;
+			EXPECT_EQ(log.rfind(head + "Norvane - version 2.01\n", 0), 0u) << log;
 		}
+		if (r.code == 255) {
+			const std::string end = "\nDoor setup failed: norvane ended with 255\n";
+			EXPECT_EQ(log.substr(log.size() - std::min(log.size(), end.size())), end) << log;
+		}
+		if (r.code == 100) {
+			EXPECT_NE(log.find("\nOPEN processed - caller name not found in OPEN table - rejected\n"),
+				  std::string::npos)
+				<< log;
+		}
+		EXPECT_EQ(b.logged(), "");
 		if (r.code == 90) {
 			EXPECT_NE(log.find("\nReading the caller from DOOR.SYS alone (NORVANE_INPUT)\n"), std::string::npos)
 				<< log;
@@ -357,17 +394,17 @@ TEST(DoorsysScript, TakesDoorSysAsEachPackageGivesIt)
 		start how;
 	} cases[] = {
 		{"Synchronet's %f, exec from the door's directory", "synchronet/a_remote_dos/DOOR.SYS", file,
-		 {"doors/chess", nullptr, ""}},
+		 {"doors/chess", nullptr, "", ""}},
 		{"ENiGMA½'s {dropFileDir}, an env: with no PATH", "enigma/d_live_three_words/node1/DOOR.SYS", dir,
-		 {"doors/chess", "", ""}},
-		{"WWIV 5's %R under bash -c", "wwiv5/d_live_telnet/door.sys", file, {"bbs", nullptr, tool("bash") + " -c"}},
+		 {"doors/chess", "", "", ""}},
+		{"WWIV 5's %R under bash -c", "wwiv5/d_live_telnet/door.sys", file, {"bbs", nullptr, tool("bash") + " -c", ""}},
 		{"Mystic's %P under sh -c with an empty PATH", "mystic110/a_remote_unix/DOOR.SYS", dir_slash,
-		 {"bbs", "PATH=", "/bin/sh -c"}},
+		 {"bbs", "PATH=", "/bin/sh -c", ""}},
 		{"Maximus NG's %#", "maximus_ng/a_remote_fd7/node03/Door.Sys", dir, {}},
 		{"a bare DOOR.SYS, started beside it", "vision3/a_native_workdir/DOOR.SYS", bare,
-		 {"drop/node3", nullptr, ""}},
+		 {"drop/node3", nullptr, "", ""}},
 		{"a bare door.sys, started beside it with an empty PATH", "wwiv5/a_remote_telnet/door.sys", bare,
-		 {"drop/node3", "PATH=", ""}},
+		 {"drop/node3", "PATH=", "", ""}},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
@@ -388,30 +425,57 @@ TEST(DoorsysScript, TakesDoorSysAsEachPackageGivesIt)
 	}
 }
 
+// The user the script runs as, as `id -un` names it: the test's own, or 65534.
+std::string user_named(bool unprivileged_user)
+{
+	const passwd *pw = getpwuid(unprivileged_user ? 65534 : geteuid());
+	return pw ? std::string(" as ") + pw->pw_name : "";
+}
+
+// What the system log gets when node 3's directory of door 7 cannot be
+// written.
+std::string unwritable(const doorsys_bbs &b, bool unprivileged_user)
+{
+	return "-t doorsys.sh node 3, door 7: " + b.home.path(b.out(3)) + "/ cannot be written" +
+	       user_named(unprivileged_user) + ": give the door's directory to the user the BBS runs doors as\n";
+}
+
 // A setting or an argument the script cannot use starts no door, and the
-// sysop finds why in the node's console.log where there is one. A drop
-// directory that is not there must not leave norvane to read a DOOR.SYS
-// where the BBS started the script.
+// sysop finds why in the node's console.log, or in the system log where
+// that cannot be written. The caller sees the one line, on standard output
+// and standard error alike: no path, no shell's error. A drop directory
+// that is not there must not leave norvane to read a DOOR.SYS where the BBS
+// started the script.
 TEST(DoorsysScript, OpensNoDoorOnABadSetting)
 {
 	if (not_native())
 		GTEST_SKIP() << not_native_reason;
+	const std::string usage_logged = "-t doorsys.sh " + std::string(usage).substr(19);
 	const struct {
 		const char *name;
 		const char *setting, *value;	// the one setting changed, if any
 		const char *args;		// after the script's name; "" for node 3, door 7 and drop/node3
 		const char *says;
 		const char *console;		// console.log as it ends; nullptr for none
+		std::string logged;		// what the system log gets; @ for the test's directory
 		const char *path = nullptr;	// as in start
+		void (*setup)(const doorsys_bbs &) = nullptr;
 	} cases[] = {
-		{"no DOOR.SYS argument", nullptr, nullptr, "3 7", usage, nullptr},
-		{"no DOOR.SYS argument, and an empty PATH", nullptr, nullptr, "3 7", usage, nullptr, "PATH="},
-		{"FORMAT 8", "FORMAT", "8", "", setup_failed, "Door setup failed: FORMAT=8 is no format - use 0 to 7\n"},
+		{"no DOOR.SYS argument", nullptr, nullptr, "3 7", usage, nullptr, usage_logged},
+		{"no DOOR.SYS argument, and an empty PATH", nullptr, nullptr, "3 7", usage, nullptr, usage_logged, "PATH="},
+		{"FORMAT 8", "FORMAT", "8", "", setup_failed, "Door setup failed: FORMAT=8 is no format - use 0 to 7\n", ""},
 		{"NORVANE not there", "NORVANE", "@/nowhere", "", setup_failed,
-		 "Door setup failed: NORVANE=@/nowhere is no directory\n"},
-		{"DOOR not there", "DOOR", "@/doors/none", "", setup_failed, nullptr},
+		 "Door setup failed: NORVANE=@/nowhere is no directory\n", ""},
+		{"DOOR not there", "DOOR", "@/doors/none", "", in_syslog, nullptr,
+		 "-t doorsys.sh node 3, door 7: DOOR=@/doors/none is no directory\n"},
+		{"DOOR not there, and an empty PATH", "DOOR", "@/doors/none", "", in_syslog, nullptr,
+		 "-t doorsys.sh node 3, door 7: DOOR=@/doors/none is no directory\n", "PATH="},
+		{"the node's directory a file", nullptr, nullptr, "", in_syslog, nullptr, "<unwritable>", nullptr,
+		 [](const doorsys_bbs &b) { b.home.put(b.out(3), ""); }},
+		{"the node's console.log a directory", nullptr, nullptr, "", in_syslog, nullptr, "<unwritable>", nullptr,
+		 [](const doorsys_bbs &b) { b.home.mkdir(b.out(3) + "/console.log"); }},
 		{"the drop directory not there", nullptr, nullptr, "3 7 @/drop/node4", setup_failed,
-		 "\nDoor setup failed: cannot change to @/drop/node4\n"},
+		 "\nDoor setup failed: cannot change to @/drop/node4\n", ""},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
@@ -422,26 +486,85 @@ TEST(DoorsysScript, OpensNoDoorOnABadSetting)
 		// With an empty PATH from the BBS, the pause is found in NORVANE, first on
 		// the script's own.
 		b.put_program("norvane/sleep", b.home.get("bin/sleep"));
+		if (c.setup)
+			c.setup(b);
 		std::map<std::string, std::string> set;
 		if (c.setting)
 			set[c.setting] = replaced(c.value, "@", b.home.dir);
 		std::string args = *c.args ? replaced(c.args, "@", b.home.dir) : "3 7 " + b.drop(3);
-		outcome o = b.open(args, b.script(set), {"bbs", c.path, ""});
+		std::string err;
+		outcome o = b.open_apart(args, b.script(set), err, {"bbs", c.path, "", ""});
 		EXPECT_EQ(o.out, c.says);
+		EXPECT_EQ(err, "");
 		EXPECT_EQ(o.code, 255);
 		EXPECT_EQ(b.slept(), "5\n");
+		EXPECT_EQ(b.logged(), c.logged == "<unwritable>" ? unwritable(b, false) : replaced(c.logged, "@", b.home.dir));
 		std::vector<std::string> in_door{"chess", "doorsys.sh"};
 		if (c.console) {
 			std::string log = b.console(3), end = replaced(c.console, "@", b.home.dir);
+			EXPECT_EQ(log.rfind("--- <time> node 3 door 7\n", 0), 0u) << log;
 			EXPECT_TRUE(log.size() >= end.size() && log.compare(log.size() - end.size(), end.size(), end) == 0)
 				<< log;
 			EXPECT_EQ(b.home.list(b.out(3)), std::vector<std::string>{"console.log"});
-			in_door.push_back("node3");
 		}
+		if (c.console || c.setup)
+			in_door.push_back("node3");
 		EXPECT_EQ(b.home.list("doors/chess"), in_door);
 		EXPECT_FALSE(b.home.has("doors/none"));
 		EXPECT_EQ(b.home.list("bbs"), std::vector<std::string>{"DOOR.SYS"});
 		EXPECT_FALSE(b.home.has("drop/node3/NORVANE.LOG"));
+	}
+}
+
+// Set up as root, run by the BBS as a user of its own: a door's directory,
+// or its node's, or the node's console.log, that this user cannot write.
+// The caller is told only that setup failed; the system log names the
+// directory and who must own it; nothing is made or changed.
+TEST(DoorsysScript, ADirectoryItCannotWriteGoesToTheSystemLog)
+{
+	if (not_native())
+		GTEST_SKIP() << not_native_reason;
+	std::optional<std::string> as = unprivileged();
+	if (!as)
+		GTEST_SKIP() << "running as root and setpriv is missing, so no directory can be kept from writing";
+	const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+	const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+	const struct {
+		const char *name;
+		const char *locked;	// below the test's directory
+		fs::perms perms;
+		const char *console;	// node 3's console.log, as it was; nullptr: node 3 has no directory
+	} cases[] = {
+		{"the door's directory", "doors/chess", read | enter, nullptr},
+		{"the node's directory", "doors/chess/node3", read | enter, ""},
+		{"the node's console.log", "doors/chess/node3/console.log", read, "before\n"},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		doorsys_bbs b;
+		b.seat(3, enigma_a, lines_of(enigma_a));
+		if (c.console)
+			b.home.mkdir(b.out(3));
+		if (c.console && *c.console)
+			b.home.put(b.out(3) + "/console.log", c.console);
+		std::string cmd = b.command("3 7 " + b.drop(3), b.script(), {"bbs", nullptr, "", *as});
+		// Made by root, or, run as the test's own user, made read-only.
+		open_to_all(b.home.dir);
+		fs::permissions(b.home.path(c.locked), c.perms);
+		outcome o = shell(cmd + " 2>" + b.home.path("stderr"));
+		fs::permissions(b.home.path(c.locked), fs::perms::owner_all, fs::perm_options::add);
+		EXPECT_EQ(o.out, in_syslog);
+		EXPECT_EQ(b.home.get("stderr"), "");
+		EXPECT_EQ(o.code, 255);
+		EXPECT_EQ(b.slept(), "5\n");
+		EXPECT_EQ(b.logged(), unwritable(b, geteuid() == 0));
+		if (c.console) {
+			EXPECT_EQ(b.home.list(b.out(3)),
+				  *c.console ? std::vector<std::string>{"console.log"} : std::vector<std::string>{});
+			EXPECT_EQ(b.console(3), c.console);
+		} else {
+			EXPECT_EQ(b.home.list("doors/chess"), (std::vector<std::string>{"chess", "doorsys.sh"}));
+		}
 	}
 }
 
@@ -497,16 +620,20 @@ TEST(DoorsysScript, StartsNoDoorWithoutANewDropFile)
 		const char *rm;		// the program in rm's place, if any
 		int format;
 		const char *file;	// the last caller's drop file
-		int code;		// the script's: the shell's own for a norvane it cannot start
+		const char *why;	// console.log's last line, after "Door setup failed: "; @ the node's directory
 	} cases[] = {
 		{"norvane not executable", "#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write, nullptr,
-		 5, "door.sys", 127},
+		 5, "door.sys", "norvane ended with 127"},
 		{"a norvane that ends at once with 0", "#!/bin/sh\nexit 0\n", fs::perms::owner_all, nullptr, 5, "door.sys",
-		 255},
+		 "norvane ended with 0"},
 		{"a norvane that ends with its format's 4 and writes nothing", "#!/bin/sh\nexit 4\n", fs::perms::owner_all,
-		 nullptr, 4, "pcboard.sys", 255},
+		 nullptr, 4, "pcboard.sys", "norvane ended with 4 but wrote no @/pcboard.sys"},
+		{"a norvane that writes door.sys and ends with 3, not FORMAT's 5",
+		 "#!/bin/sh\necho \"$2\" >\"$2door.sys\"\nexit 3\n", fs::perms::owner_all, nullptr, 5, "door.sys",
+		 "norvane ended with 3"},
 		{"the old drop file cannot be deleted", nullptr, fs::perms::none,
-		 "#!/bin/sh\necho \"rm: cannot remove '$2': Operation not permitted\" >&2\nexit 1\n", 7, "sfdoors.dat", 255},
+		 "#!/bin/sh\necho \"rm: cannot remove '$2': Operation not permitted\" >&2\nexit 1\n", 7, "sfdoors.dat",
+		 "@/sfdoors.dat, the last caller's, cannot be deleted"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
@@ -525,13 +652,19 @@ TEST(DoorsysScript, StartsNoDoorWithoutANewDropFile)
 		}
 		outcome o = b.open("3 7 " + b.drop(3), b.script({{"FORMAT", std::to_string(c.format)}}));
 		EXPECT_EQ(o.out, setup_failed);
-		EXPECT_EQ(o.code, c.code);
+		EXPECT_EQ(o.code, 255);
 		EXPECT_EQ(b.slept(), "5\n");
+		std::string log = b.console(3);
+		const std::string why = "Door setup failed: " + replaced(c.why, "@", b.home.path(b.out(3))) + "\n";
+		EXPECT_EQ(log.rfind("--- <time> node 3 door 7\n", 0), 0u) << log;
+		EXPECT_TRUE(log.size() > why.size() && log.compare(log.size() - why.size(), why.size(), why) == 0) << log;
 		if (c.rm) {
-			// Norvane never ran, and the reason is in the node's log.
-			EXPECT_EQ(b.console(3), "rm: cannot remove '" + b.home.path(b.out(3)) + "/" + c.file +
-							"': Operation not permitted\n");
+			// Norvane never ran, and rm's reason is in the node's log.
+			EXPECT_EQ(log, "--- <time> node 3 door 7\nrm: cannot remove '" + b.home.path(b.out(3)) + "/" + c.file +
+					       "': Operation not permitted\n" + why);
 			EXPECT_FALSE(b.home.has(b.out(3) + "/NORVANE.LOG"));
+		} else if (c.format == 5 && std::string(c.why).find(" 3") != std::string::npos) {
+			EXPECT_EQ(b.home.get(b.out(3) + "/" + c.file), b.home.path(b.out(3)) + "/\n");
 		} else {
 			EXPECT_FALSE(b.home.has(b.out(3) + "/" + c.file));
 		}

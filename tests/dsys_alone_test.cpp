@@ -145,7 +145,8 @@ std::vector<std::pair<std::size_t, std::string>> fields(int format, const sample
 		return {{4, "COM" + port}, {7, word(s.name, 0)}, {8, word(s.name, 1)}, {10, "2"}, {12, mins}};
 	case 2: {
 		std::vector<std::pair<std::size_t, std::string>> f = {
-			{1, s.user}, {2, s.alias}, {3, s.name}, {14, "1"}, {15, port}, {16, secs_left}, {21, port}};
+			{1, s.user}, {2, *s.alias ? s.alias : s.name}, {3, s.name}, {14, "1"}, {15, port}, {16, secs_left},
+			{21, port}};
 		if (local)
 			f.push_back({20, "KB"});
 		return f;
@@ -228,6 +229,11 @@ std::string as_alone(int format, std::string wc, const std::string &dsys, const 
 {
 	const std::string l39 = line_of(dsys, 39), l44 = line_of(dsys, 44);
 	switch (format) {
+	case 2:	// the name a WWIV door shows: an empty alias there, the name here
+		if (*s.alias)
+			return wc;
+		EXPECT_EQ(line_of(wc, 2), "");
+		return with_line(wc, 2, s.name);
 	case 1:	// the last name: the second word there, all of the name after the first here
 		EXPECT_EQ(line_of(wc, 8), word(word(s.name, 1), 0));
 		return with_line(wc, 8, word(s.name, 1));
@@ -251,7 +257,8 @@ class EverySample : public testing::TestWithParam<sample> {};
 // the caller as the package has it, and is the one that the Wildcat! run
 // writes from the same DOOR.SYS and the USERINFO.DAT that such a BBS would
 // have left beside it, but for the graphics byte and the logon time of
-// PCBOARD.SYS, line 44 of DOOR.SYS and the last name of DORINFO1.DEF.
+// PCBOARD.SYS, line 44 of DOOR.SYS, the last name of DORINFO1.DEF and,
+// for a caller with no alias, CHAIN.TXT's line 2.
 TEST_P(EverySample, EveryFormatHoldsTheCaller)
 {
 	const sample &s = GetParam();
@@ -495,6 +502,57 @@ TEST(DoorSysAlone, PcboardSysGraphicsFollowLine20)
 	}
 }
 
+// WWIV 5 writes the years from 2000 on as 1YY: every date line of that form
+// reaches each format that carries it as MM/DD/YY, here only; any other
+// text on a date line passes as it was.
+TEST(DoorSysAlone, WwivYearsFrom2000AsTwoDigits)
+{
+	const sample &wwiv = sample_of("wwiv5/d_live_telnet/door.sys");
+	std::vector<std::string> dsys;
+	for (int k = 1; k <= 52; k++)
+		dsys.push_back(line_of(read_file(bbs + wwiv.file), k));
+	dsys[16] = "12/31/126";	// the last call
+	dsys[24] = "01/01/100";	// expiry
+	dsys[31] = "07/04/101";	// birthday
+	dsys[42] = "12/24/126";	// the last new-files scan
+	// Where each format carries them, by line: as written, and here.
+	const struct {
+		int format;
+		std::vector<std::pair<std::size_t, std::string>> lines;
+	} carried[] = {
+		{0, {{21, "12/24/26"}, {30, "07/04/01"}}},
+		{2, {{8, "12/31/26"}}},
+		{3, {{17, "12/31/26"}, {25, "01/01/00"}, {32, "07/04/01"}}},
+		{5, {{17, "12/31/26"}, {25, "01/01/00"}, {32, "07/04/01"}, {43, "12/24/26"}}},
+	};
+	for (const auto &c : carried) {
+		SCOPED_TRACE(c.format);
+		node n, wc;
+		put_sample(n, wwiv);
+		n.put(base_name(wwiv.file), crlf(dsys));
+		ASSERT_EQ(run_norvane(n, {std::to_string(c.format), "out/"}, "", alone, true).code, c.format);
+		wc.dsys = dsys;
+		ASSERT_EQ(run_norvane(wc, {std::to_string(c.format), "out/"}).code, c.format);
+		std::vector<std::string> got = lines_of(n.get("out/" + on_disk(bbsdrops[c.format]))),
+					 as_written = lines_of(wc.get(std::string("out/") + bbsdrops[c.format]));
+		for (const auto &[line, text] : c.lines) {
+			ASSERT_LE(line, got.size());
+			EXPECT_EQ(got[line - 1], text) << "line " << line;
+			EXPECT_EQ(as_written[line - 1].size(), 9u) << "line " << line;
+		}
+	}
+	for (const char *other : {"07/04/99", "07/04/201", "07/04/1010", "7/04/101", "07-04-101", "07/04/10a", "0a/04/101",
+				  "07/04/101 "}) {
+		SCOPED_TRACE(other);
+		dsys[31] = other;
+		node n;
+		put_sample(n, wwiv);
+		n.put(base_name(wwiv.file), crlf(dsys));
+		ASSERT_EQ(run_norvane(n, {"5", "out/"}, "", alone, true).code, 5);
+		EXPECT_EQ(lines_of(n.get("out/" + on_disk("DOOR.SYS")))[31], other);
+	}
+}
+
 // The setting in any case; unset or empty, every run is what it was, and
 // NORVANE_DOOR counts for nothing.
 TEST(DoorSysAlone, TheSettingInAnyCaseOrNotAtAll)
@@ -544,9 +602,13 @@ TEST(DoorSysAlone, TheSettingInAnyCaseOrNotAtAll)
 }
 
 // No USERINFO.DAT is looked for: one that is there, of another caller and
-// another door, changes nothing.
+// another door, changes nothing. Both runs at the same minute's start, so
+// the call time worked out from the clock is the same in both.
 TEST(DoorSysAlone, UserinfoDatIsNotRead)
 {
+	if (std::string why = clock_unsettable(); !why.empty())
+		GTEST_SKIP() << why;
+	const std::int64_t at = 1798123200;	// 2026-12-24 14:40:00 UTC
 	const sample &s = sample_of("wwiv5/a_remote_telnet/door.sys");
 	node plain, other;
 	put_sample(plain, s);
@@ -556,8 +618,8 @@ TEST(DoorSysAlone, UserinfoDatIsNotRead)
 	other.put("LOCKDOOR.9", "SOMEONE\r\n");
 	for (const char *format : {"2", "5"}) {
 		SCOPED_TRACE(format);
-		result want = run_norvane(plain, {format, "out/", "LOCK"}, "", alone, true);
-		result got = run_norvane(other, {format, "out/", "LOCK"}, "", alone, true);
+		result want = run_at(plain, at, {format, "out/", "LOCK"}, alone);
+		result got = run_at(other, at, {format, "out/", "LOCK"}, alone);
 		EXPECT_EQ(got.code, want.code);
 		EXPECT_EQ(got.out, want.out);
 		std::string drop = format == std::string("2") ? "out/CHAIN.TXT" : "out/DOOR.SYS";

@@ -192,29 +192,6 @@ TEST(Examples, ShellScriptGivesEachNodeItsOwnDropFile)
 	EXPECT_EQ(b.home.list("doors/chess"), (std::vector<std::string>{"chess", "node1", "node2"}));
 }
 
-// Root removes any file from a directory it may write, so a file that
-// cannot be removed needs a program run as the unprivileged user 65534:
-// the words to put before it, "" when the test is not root, and nothing
-// when that cannot be done here.
-std::optional<std::string> unprivileged()
-{
-	if (geteuid() != 0)
-		return "";
-	if (access("/usr/bin/setpriv", X_OK) != 0)
-		return std::nullopt;
-	return "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
-}
-
-// Everything below `dir` open to every user, as a BBS's shared tree is.
-void open_to_all(const std::string &dir)
-{
-	const fs::perms all = fs::perms::all;
-	fs::permissions(dir, all);
-	for (const auto &e : fs::recursive_directory_iterator(dir))
-		if (!e.is_symlink())
-			fs::permissions(e.path(), all);
-}
-
 // The last caller's drop file is still in the door's node directory and
 // norvane never runs, or the file cannot be removed: the door must not
 // start on that file, and the sysop is sent where the reason is.

@@ -224,6 +224,61 @@ TEST(Manpage, EveryRenderingCarriesTheReadmesTroubleshooting)
 	}
 }
 
+// The items of the README list that follows the line `intro`, each as one
+// text without its marker ("- ", "3. ") and without Markdown's ** and `.
+std::vector<std::string> readme_items(const std::string &intro)
+{
+	std::string readme = read_file(NORVANE_SOURCE "/README.md");
+	std::size_t at = readme.find("\n" + intro + "\n");
+	if (at == std::string::npos) {
+		ADD_FAILURE() << "no list after " << intro;
+		return {};
+	}
+	std::istringstream in(readme.substr(at + intro.size() + 2));
+	std::vector<std::string> items;
+	static const std::regex marker(R"(^(- |[0-9]+\. ))");
+	for (std::string line; std::getline(in, line);) {
+		if (line.empty() && !items.empty())
+			break;
+		std::smatch m;
+		if (std::regex_search(line, m, marker))
+			items.push_back(line.substr(m.length(0)));
+		else if (!items.empty())
+			items.back() += " " + line;
+	}
+	const std::pair<std::string, std::string> as_rendered[] = {{"**", ""}, {"`", ""}, {"½", "1/2"}};
+	for (std::string &item : items)
+		for (const auto &[from, to] : as_rendered)
+			for (std::size_t p; (p = item.find(from)) != std::string::npos;)
+				item.replace(p, from.size(), to);
+	return items;
+}
+
+// What README and the manual both say of the packages and of setting a door
+// up, word for word: each list in the manual's rendering for its system.
+TEST(Manpage, CarriesTheReadmesWatchItemsAndRecipes)
+{
+	if (!have("groff"))
+		GTEST_SKIP() << "groff is missing: no manual to render";
+	const struct {
+		const char *intro, *platform;
+	} lists[] = {
+		{"What to watch for:", "linux"},
+		{"What to watch for on Windows:", "windows"},
+		{"On Linux, for each door:", "linux"},
+		{"On Windows (Synchronet, Mystic), for each door:", "windows"},
+	};
+	for (const auto &l : lists) {
+		SCOPED_TRACE(l.intro);
+		node n;
+		std::string text = squeezed(render(n, l.platform));
+		std::vector<std::string> items = readme_items(l.intro);
+		EXPECT_GE(items.size(), 3u);
+		for (const std::string &item : items)
+			EXPECT_NE(text.find(squeezed(item)), std::string::npos) << item;
+	}
+}
+
 // README's norvane command lines outside its Windows and DOS parts are typed
 // at a Linux shell, which would turn C:\DOOR\ into other words.
 TEST(Manpage, ReadmesShellCommandsHoldLinuxPaths)

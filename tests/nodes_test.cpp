@@ -7,7 +7,9 @@
 #include <map>
 #include <thread>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "e2e.h"
@@ -125,8 +127,10 @@ TEST(Nodes, FortyEightAtOnceShareOneLog)
 
 // A node that holds the log's turn keeps every other from writing to it:
 // the run waits for the turn, and its record comes once the turn is given
-// back. The holder here locks the whole log, the byte the nodes take their
-// turns on among the rest.
+// back. The holder is a process of its own that locks the whole log, the
+// byte the nodes take their turns on among the rest, and says so before the
+// run starts; the test's own reads of the log then cannot drop its lock, as
+// closing any descriptor of a file drops the locks its process holds there.
 TEST(Nodes, RunWaitsForTheLogsTurn)
 {
 	if (windows_bin() || dos_bin())
@@ -134,25 +138,51 @@ TEST(Nodes, RunWaitsForTheLogsTurn)
 	node n;
 	n.write_inputs();
 	n.put("NORVANE.LOG", "");
-	int fd = open(n.path("NORVANE.LOG").c_str(), O_RDWR);
-	ASSERT_GE(fd, 0);
-	struct flock all {};
-	all.l_type = F_WRLCK;
-	all.l_whence = SEEK_SET;
-	ASSERT_EQ(fcntl(fd, F_SETLK, &all), 0);
-	std::atomic<bool> given_back = false, ended_after = false;
+	const std::string log = n.path("NORVANE.LOG");
+	int held[2];
+	ASSERT_EQ(pipe(held), 0);
+	pid_t holder = fork();
+	if (holder == 0) {
+		struct flock all {};
+		all.l_type = F_WRLCK;
+		all.l_whence = SEEK_SET;
+		int fd = open(log.c_str(), O_RDWR);
+		if (fd < 0 || fcntl(fd, F_SETLK, &all) != 0)
+			_exit(1);
+		if (write(held[1], "y", 1) != 1)
+			_exit(1);
+		for (;;)
+			pause();
+	}
+	close(held[1]);
+	char y = 0;
+	bool holds = read(held[0], &y, 1) == 1;
+	close(held[0]);
+	if (!holds) {
+		kill(holder, SIGKILL);
+		waitpid(holder, nullptr, 0);
+		FAIL() << "the holder took no lock";
+	}
+	std::atomic<bool> given_back = false, ended = false, ended_after = false;
 	result r{};
 	std::thread node2([&] {
 		r = run_norvane(n, {"5", "out/", "SLIMIT", "9999"}, "", {}, true, [] { alarm(20); });
 		ended_after = given_back.load();
+		ended = true;
 	});
-	std::this_thread::sleep_for(std::chrono::milliseconds(500));
+	// The drop file is there from its creation until the refusal's record
+	// is written: the run has come to the log. A run that did not wait ends
+	// within the second after that.
+	for (int i = 0; i < 2000 && !n.has("out/DOOR.SYS") && !ended; i++)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	for (int i = 0; i < 100 && !ended; i++)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	EXPECT_FALSE(ended);
 	EXPECT_EQ(n.get("NORVANE.LOG"), "");
 	given_back = true;
-	all.l_type = F_UNLCK;
-	EXPECT_EQ(fcntl(fd, F_SETLK, &all), 0);
+	kill(holder, SIGKILL);
+	waitpid(holder, nullptr, 0);
 	node2.join();
-	close(fd);
 	EXPECT_TRUE(ended_after);
 	EXPECT_EQ(r.code, 50);
 	EXPECT_EQ(log_of(n), "\r\n<time>\r\nSLIMIT Processed - JOHN DOE is below minimum security level for door");

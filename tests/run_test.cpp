@@ -408,6 +408,19 @@ TEST(Run, NorvaneLogNamesTheLogsDirectory)
 		EXPECT_FALSE(n.has("NORVANE.LOG"));
 	}
 
+	// A log there in another case is the one appended to, as it is beside
+	// the node's files: no second log beside it.
+	node other;
+	other.mkdir("logs");
+	other.put("logs/norvane.log", "\r\nEARLIER\r\n");
+	other.write_inputs();
+	other.remove("USERINFO.DAT");
+	EXPECT_EQ(run_norvane(other, {"5", "out/"}, "", {{"NORVANE_LOG", "logs"}}, true).code, 255);
+	EXPECT_EQ(other.list("logs"), std::vector<std::string>{"norvane.log"});
+	std::string log = other.get("logs/norvane.log");
+	EXPECT_EQ(log.substr(0, 11), "\r\nEARLIER\r\n");
+	EXPECT_TRUE(std::regex_match(log.substr(std::min<std::size_t>(log.size(), 11)), stamp)) << log;
+
 	node here;
 	EXPECT_EQ(run_norvane(here, {"5", "out/"}, "", {{"NORVANE_LOG", ""}}).code, 5);
 	EXPECT_TRUE(here.has("NORVANE.LOG"));

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <optional>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "e2e.h"
 
@@ -93,4 +95,27 @@ inline bool stand_in_exe(const std::string &build, const std::string &exe, int c
 	bool built = shell("'" + compiler + "' -s -o '" + exe + "' '" + c + "' 2>&1").code == 0;
 	fs::remove(c);
 	return built;
+}
+
+// Root removes any file from a directory it may write, so a file that
+// cannot be removed needs a program run as the unprivileged user 65534:
+// the words to put before it, "" when the test is not root, and nothing
+// when that cannot be done here.
+inline std::optional<std::string> unprivileged()
+{
+	if (geteuid() != 0)
+		return "";
+	if (access("/usr/bin/setpriv", X_OK) != 0)
+		return std::nullopt;
+	return "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+}
+
+// Everything below `dir` open to every user, as a BBS's shared tree is.
+inline void open_to_all(const std::string &dir)
+{
+	const std::filesystem::perms all = std::filesystem::perms::all;
+	std::filesystem::permissions(dir, all);
+	for (const auto &e : std::filesystem::recursive_directory_iterator(dir))
+		if (!e.is_symlink())
+			std::filesystem::permissions(e.path(), all);
 }

@@ -9,16 +9,20 @@
 # The directory with NORVANE.CFG and the LOCKDOOR.n and OPENDOOR.n lists,
 # put first on PATH.
 NORVANE=/bbs/norvane
-# The door's directory. Node n's drop file, console.log and NORVANE.LOG are
-# kept in its node<n>, which no BBS empties.
+# The door's directory, which the user the BBS runs doors as must be able to
+# write. Node n's drop file, console.log and NORVANE.LOG are kept in its
+# node<n>, which no BBS empties.
 DOOR=/bbs/doors/chess
 # The drop file the door reads, in lower case: 0 callinfo.bbs, 1
 # dorinfo1.def, 2 chain.txt, 3 door.sys (35 lines), 4 pcboard.sys, 5
 # door.sys (52 lines), 6 door.sys (DOORWAY), 7 sfdoors.dat.
 FORMAT=5
 # Norvane's option words, guard words first. LOCK and OPEN need their list
-# in $NORVANE. ASWAP shows the caller by the alias of line 36: add it only
-# for a BBS that writes one (not Maximus NG, nor Synchronet's GAP type).
+# in $NORVANE: an empty LOCKDOOR.n bars nobody, an empty OPENDOOR.n admits
+# nobody. Synchronet puts the alias on line 10 unless the door's "real
+# name" option is on, and the lists then hold aliases. ASWAP shows the
+# caller by the alias of line 36: add it only for a BBS that writes one
+# (not Maximus NG, nor Synchronet's GAP type).
 OPTIONS="LOCK SLIMIT 20 TLIMIT 60"
 # The door's command, run in $DOOR; the drop file's path is added as its
 # last argument.
@@ -38,22 +42,37 @@ fail() {
 	tell "Door setup failed: the sysop will find why in console.log."
 	exit 255
 }
+# Before console.log can be written, the reason goes to the system log: the
+# BBS may show the caller the script's standard error, and paths are no
+# caller's business.
+syslog() {
+	logger -t doorsys.sh "$1" 2>/dev/null
+	tell "Door setup failed: the sysop will find why in the system log."
+	exit 255
+}
 
-# A BBS may give an empty PATH, or none (ENiGMA½'s env: replaces the whole
-# environment).
+# A BBS may give an empty PATH; given none (ENiGMA½'s env: replaces the whole
+# environment), sh has a default of its own.
 PATH=$NORVANE:${PATH:-/usr/local/bin:/usr/bin:/bin}
 export PATH
 if [ -z "$1" ] || [ -z "$2" ] || [ -z "$3" ]; then
-	tell "Door setup failed: doorsys.sh needs the node, the door number and the DOOR.SYS directory (doorsys.sh 3 7 drop/node3)."
+	why="doorsys.sh needs the node, the door number and the DOOR.SYS directory (doorsys.sh 3 7 drop/node3)."
+	logger -t doorsys.sh "$why" 2>/dev/null
+	tell "Door setup failed: $why"
 	exit 255
 fi
 number=$2
 OUT=${DOOR%/}/node$1/
 # The door's own directory is never made here: a DOOR set wrong opens nothing.
-if [ ! -d "$DOOR" ] || ! mkdir -p "$OUT" 2>/dev/null; then
-	tell "Door setup failed: the sysop will find why in console.log."
-	exit 255
+[ -d "$DOOR" ] || syslog "node $1, door $number: DOOR=$DOOR is no directory"
+mkdir -p "$OUT" 2>/dev/null
+# true, not the colon: a redirection that fails ends sh itself on a colon.
+if ! [ -d "$OUT" ] || ! [ -w "$OUT" ] || ! { true >>"${OUT}console.log"; } 2>/dev/null; then
+	who=$(id -un 2>/dev/null) && who=" as $who"
+	syslog "node $1, door $number: $OUT cannot be written$who: give the door's directory to the user the BBS runs doors as"
 fi
+# Each run's lines in console.log under the time, the node and the door.
+echo "--- $(date '+%Y-%m-%d %H:%M:%S' 2>/dev/null) node $1 door $number" >>"${OUT}console.log"
 case $FORMAT in
 0) FILE=callinfo.bbs ;;
 1) FILE=dorinfo1.def ;;
@@ -105,23 +124,22 @@ export NORVANE_INPUT NORVANE_DOOR NORVANE_LOG NORVANE_DROPCASE
 # Should norvane not run, no drop file is better than the last caller's,
 # and a last caller's file that cannot be deleted opens no door.
 rm -f "$OUT$FILE" 2>>"${OUT}console.log"
-code=255
-if [ ! -e "$OUT$FILE" ]; then
-	norvane $FORMAT "$OUT" $OPTIONS >>"${OUT}console.log" 2>&1
-	code=$?
-	# Only the format's own code, with its drop file there, opens the door:
-	# any other code of 0 to 7 came from no norvane.
-	[ $code -gt 7 ] || { [ $code -eq $FORMAT ] && [ -f "$OUT$FILE" ]; } || code=255
-fi
+[ -e "$OUT$FILE" ] && fail "$OUT$FILE, the last caller's, cannot be deleted"
+norvane $FORMAT "$OUT" $OPTIONS >>"${OUT}console.log" 2>&1
+code=$?
+refuse() {
+	tell "$1"
+	exit $code
+}
 case $code in
-"$FORMAT")
-	cd "$DOOR" && $RUN "$OUT$FILE"
-	code=$? ;;
-40) tell "This door shows callers by their alias: please set one first." ;;
-50|60) tell "Your security level does not allow this door." ;;
-70) tell "This door cannot be opened from this conference." ;;
-80) tell "This door cannot be opened from this node." ;;
-90|100) tell "Sorry, this door is closed to you." ;;
-*) tell "Door setup failed: the sysop will find why in console.log." ;;
+40) refuse "This door shows callers by their alias: please set one first." ;;
+50|60) refuse "Your security level does not allow this door." ;;
+70) refuse "This door cannot be opened from this conference." ;;
+80) refuse "This door cannot be opened from this node." ;;
+90|100) refuse "Sorry, this door is closed to you." ;;
 esac
-exit $code
+# Only the format's own code, with its drop file there, opens the door:
+# any other code came from a norvane that failed, or from no norvane.
+[ $code -eq $FORMAT ] || fail "norvane ended with $code"
+[ -f "$OUT$FILE" ] || fail "norvane ended with $code but wrote no $OUT$FILE"
+cd "$DOOR" && $RUN "$OUT$FILE"

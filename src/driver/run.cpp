@@ -195,6 +195,7 @@ void read_inputs()
 		open_dsys();
 		read_dsys(dsys);
 		colon_port(door_sys.com_port);
+		two_digit_years(door_sys);
 		udat_from_dsys(t, door_env);
 		// Line 44 as worked out (a 12-hour 03:16 read after noon is 15:16):
 		// every drop file that carries the time the call began carries this one.

@@ -99,3 +99,23 @@ void colon_port(char (&com_port)[16])
 		com_port[5] = '\0';
 	}
 }
+
+namespace {
+
+// MM/DD/1YY, and nothing else, becomes MM/DD/YY.
+void two_digit_year(char (&date)[16])
+{
+	static const char form[] = "99/99/199";	// 9: any digit; its NUL ends the date
+	for (std::size_t i = 0; i < sizeof form; i++)
+		if (form[i] == '9' ? !is_digit(date[i]) : date[i] != form[i])
+			return;
+	std::memmove(date + 6, date + 7, 3);
+}
+
+} // namespace
+
+void two_digit_years(DSYS_REC &d)
+{
+	for (char (*date)[16] : {&d.laston, &d.exp_date, &d.bday, &d.new_scan})
+		two_digit_year(*date);
+}

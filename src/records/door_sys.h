@@ -70,3 +70,7 @@ void read_dsys(text_in &dsys);
 // WWIV writes line 1 as COM0 or COM1, without the colon: such a port is
 // taken with its colon, so COM0 is a local caller. Any other text stays.
 void colon_port(char (&com_port)[16]);
+// WWIV 5 writes a year from 2000 on as its years since 1900 (07/04/101):
+// each date line of that form, MM/DD/1YY, is taken as MM/DD/YY, the form a
+// door reads. Any other text stays.
+void two_digit_years(DSYS_REC &d);

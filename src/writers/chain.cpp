@@ -14,11 +14,14 @@ void make_chain()
 	const char *baud = local_caller() ? "KB" : d.baud_rate;
 	const char *bparms = d.parity[0] == '8' ? "8N1" : "7E1";
 	char port = d.com_port[3];
+	// Where DOOR.SYS is alone and has no alias (Maximus NG, Synchronet's
+	// GAP type), the name a WWIV door shows the caller by is the name.
+	const char *shown = dsys_alone && !user_dat.alias_name[0] ? user_dat.name : user_dat.alias_name;
 	out_printf(doorout,
 		   "%s\n%s\n%s\n\n0\n\n%s\n%s\n80\n%s\n%s\n0\n0\n%c\n%c\n%ld\n\\\n\\\n.\\sysdoor.log\n"
 		   "%s\n%c\n%s\n%s %s\n0\n0\n%s\n%s\n%s\n%s\n%s\n",
 		   d.user_number,			// 1
-		   user_dat.alias_name,			// 2
+		   shown,				// 2
 		   d.name,				// 3
 		   d.tot_k_ul,				// 7
 		   d.laston,				// 8

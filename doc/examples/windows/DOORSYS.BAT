@@ -11,12 +11,17 @@ REM and OPENDOOR.n lists are in NORVANE, put first on the PATH here.
 SETLOCAL
 REM The settings, here and only here.
 SET NORVANE=C:\NORVANE
+REM The door's folder, which the user the BBS runs doors as must be able to
+REM write.
 SET DOOR=C:\DOORS\CHESS
 REM The drop file the door reads: Norvane's format number, 0 to 7.
 SET FORMAT=5
-REM The option words, guard words first. ASWAP shows the caller by the
-REM alias of line 36: add it only where the BBS writes one (Synchronet's
-REM GAP type writes none).
+REM The option words, guard words first. LOCK and OPEN need their list in
+REM NORVANE: an empty LOCKDOOR.n bars nobody, an empty OPENDOOR.n admits
+REM nobody. Synchronet puts the alias on line 10 unless the door's "real
+REM name" option is on, and the lists then hold aliases. ASWAP shows the
+REM caller by the alias of line 36: add it only where the BBS writes one
+REM (Synchronet's GAP type writes none).
 SET OPTIONS=LOCK SLIMIT 20 TLIMIT 60
 REM The door's command, run in DOOR; the drop file's path is added to it.
 SET RUN=CHESS.EXE
@@ -25,19 +30,30 @@ REM screen as soon as this file ends.
 SET PAUSE=5
 
 SET CODE=255
+SET NODEN=%~1
+SET DOORN=%~2
+REM Why no door was started goes to the node's console.log; while that
+REM cannot be used, to the console.log beside this file.
+SET LOG=%~dp0console.log
+SET HEADED=
+SET WHY=DOORSYS.BAT needs the node, the door number and the DOOR.SYS folder
 IF "%~3"=="" GOTO USAGE
+SET WHY=DOOR=%DOOR% is not a folder
 CALL :KIND "%DOOR%"
-IF NOT "%KIND%"=="d" GOTO FAILED
-SET OUT=%DOOR%\NODE%~1
+IF NOT "%KIND%"=="d" GOTO WHY
+SET OUT=%DOOR%\NODE%NODEN%
 CALL :KIND "%OUT%"
-IF NOT "%KIND%"=="d" MKDIR "%OUT%"
-CALL :KIND "%OUT%"
-IF NOT "%KIND%"=="d" GOTO FAILED
-REM From here on, console.log says why no door was started.
+IF NOT "%KIND%"=="d" MKDIR "%OUT%" 2>NUL
+SET WHY=%OUT% cannot be written: give the door's folder to the user the BBS runs doors as
+CALL :USABLE "%OUT%"
+IF NOT DEFINED HEADED GOTO WHY
 SET LOG=%OUT%\console.log
 SET WHY=NORVANE=%NORVANE% is not a folder
 CALL :KIND "%NORVANE%"
 IF NOT "%KIND%"=="d" GOTO WHY
+SET WHY=%NORVANE%\norvane.exe is not there
+CALL :KIND "%NORVANE%\norvane.exe"
+IF NOT "%KIND%"=="-" GOTO WHY
 SET DROPFILE=
 IF "%FORMAT%"=="0" SET DROPFILE=CALLINFO.BBS
 IF "%FORMAT%"=="1" SET DROPFILE=DORINFO1.DEF
@@ -66,14 +82,16 @@ REM and a last caller's file that cannot be deleted (read-only) opens no door.
 IF EXIST "%OUT%\%DROPFILE%" DEL "%OUT%\%DROPFILE%" 2>>"%LOG%"
 SET WHY=%OUT%\%DROPFILE%, the last caller's, cannot be deleted
 IF EXIST "%OUT%\%DROPFILE%" GOTO WHY
-REM (call ) clears ERRORLEVEL, so that only PUSHD's own failure is seen.
+REM (call ) clears ERRORLEVEL, so that only PUSHD's own failure is seen, and
+REM nothing comes between: Wine's cmd, and cmd running a .CMD, clear it on a
+REM SET as well.
+SET WHY=cannot change to %DROP%
 (call )
 PUSHD "%DROP%" 2>>"%LOG%"
-SET WHY=cannot change to %DROP%
 IF ERRORLEVEL 1 GOTO WHY
 REM The caller from DOOR.SYS alone; the door number names this door's lists.
 SET NORVANE_INPUT=DOOR.SYS
-SET NORVANE_DOOR=%~2
+SET NORVANE_DOOR=%DOORN%
 SET NORVANE_LOG=%OUT%
 SET PATH=%NORVANE%;%PATH%
 REM Norvane by its full path, not one a caller could leave in the BBS's
@@ -104,7 +122,8 @@ SET CODE=%ERRORLEVEL%
 POPD
 GOTO END
 :USAGE
-CALL :TELL "Door setup failed: DOORSYS.BAT needs the node, the door number and the DOOR.SYS folder (DOORSYS.BAT 3 7 C:\MYSTIC\TEMP3\)."
+CALL :WRITE "%LOG%"
+CALL :TELL "Door setup failed: %WHY% (DOORSYS.BAT 3 7 C:\MYSTIC\TEMP3\)."
 GOTO END
 :NOALIAS
 CALL :TELL "This door shows callers by their alias: please set one first."
@@ -122,16 +141,38 @@ GOTO END
 CALL :TELL "Sorry, this door is closed to you."
 GOTO END
 :WHY
->>"%LOG%" ECHO Door setup failed: %WHY%
-:FAILED
+REM Every setup failure ends with 255, whatever code it came from.
+SET CODE=255
+CALL :WRITE "%LOG%"
 CALL :TELL "Door setup failed: the sysop will find why in console.log."
 :END
 EXIT /B %CODE%
 
-REM KIND is d for a folder, - for a file and empty for neither.
+REM KIND is d for a folder, - for a file and empty for neither; READONLY is
+REM set for a read-only one.
 :KIND
 SET KIND=%~a1
+SET READONLY=
+IF DEFINED KIND IF "%KIND:~1,1%"=="r" SET READONLY=r
 IF DEFINED KIND SET KIND=%KIND:~0,1%
+GOTO :EOF
+
+REM Whether console.log in folder %1 takes this run's first line: HEADED is
+REM set when it does. A folder or a read-only file there is not written at
+REM all, since a redirection that fails shows its error to the caller.
+:USABLE
+CALL :KIND "%~1"
+IF NOT "%KIND%"=="d" GOTO :EOF
+CALL :KIND "%~1\console.log"
+IF "%KIND%"=="d" GOTO :EOF
+IF DEFINED READONLY GOTO :EOF
+>>"%~1\console.log" ECHO --- %DATE% %TIME% node %NODEN% door %DOORN%&& SET HEADED=1
+GOTO :EOF
+
+REM WHY into console.log %1, under the run's first line, if it can be used.
+:WRITE
+IF NOT DEFINED HEADED CALL :USABLE "%~dp1."
+IF DEFINED HEADED >>"%~1" ECHO Door setup failed: %WHY%
 GOTO :EOF
 
 REM LOCK and OPEN (in any case) need this door's list in NORVANE.
