@@ -121,8 +121,13 @@ struct wall_clock {
 	int day;	// 1 to 31
 	int hour;	// 0 to 23
 	int minute;
+	int second;
 };
 wall_clock local_clock(std::int64_t t);
+// `t` in UTC, for the doors that end a call at a moment of their own clock.
+// DOS keeps local time and no zone: NORVANE.COM takes TZ's standard offset
+// where TZ gives one (EST5EDT, CET-1CEST), and otherwise its local time as UTC.
+wall_clock utc_clock(std::int64_t t);
 
 const char *env_path();
 // NORVANE_DROPCASE, or null when it is not set.

@@ -258,10 +258,23 @@ std::string time_text(std::int64_t t)
 	return buf;
 }
 
+namespace {
+
+wall_clock clock_of(const std::tm &tm)
+{
+	return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+} // namespace
+
 wall_clock local_clock(std::int64_t t)
 {
-	std::tm tm = local_tm(t);
-	return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
+	return clock_of(local_tm(t));
+}
+
+wall_clock utc_clock(std::int64_t t)
+{
+	return clock_of(utc_tm(t));
 }
 
 const char *env_path()
