@@ -137,3 +137,9 @@ const char *env_input();
 const char *env_door();
 // NORVANE_LOG, the directory NORVANE.LOG is kept in, or null when not set.
 const char *env_log();
+// NORVANE_COMM, NORVANE_ENCODING and NORVANE_BBSID, read for formats 8 and
+// 9 only, and LANG; each null when not set.
+const char *env_comm();
+const char *env_encoding();
+const char *env_bbsid();
+const char *env_lang();

@@ -302,6 +302,26 @@ const char *env_log()
 	return std::getenv("NORVANE_LOG");
 }
 
+const char *env_comm()
+{
+	return std::getenv("NORVANE_COMM");
+}
+
+const char *env_encoding()
+{
+	return std::getenv("NORVANE_ENCODING");
+}
+
+const char *env_bbsid()
+{
+	return std::getenv("NORVANE_BBSID");
+}
+
+const char *env_lang()
+{
+	return std::getenv("LANG");
+}
+
 bool ends_in_sep(const std::string &path)
 {
 #if defined(_WIN32) || defined(NORVANE_DOS)
