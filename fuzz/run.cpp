@@ -2,12 +2,16 @@
 // line, DOOR.SYS, USERINFO.DAT, NORVANE.CFG, a LOCK/OPEN list and the
 // environment, in sections split by byte 0x1E (a missing section is a
 // missing file). The first list byte says where the list goes: bit 0
-// LOCKDOOR.n, bit 1 OPENDOOR.n. The environment's first line is
-// NORVANE_INPUT, its second NORVANE_DOOR; a missing line leaves it unset.
+// LOCKDOOR.n, bit 1 OPENDOOR.n. The environment's lines are NORVANE_INPUT,
+// NORVANE_DOOR, NORVANE_COMM, NORVANE_ENCODING, NORVANE_BBSID and LANG in
+// that order; a missing line leaves it unset.
 #include "fuzz.h"
 
+#include <ctime>
 #include <filesystem>
 #include <set>
+
+#include "../tests/bbsdev.h"
 
 #include "access/options.h"
 #include "driver/formats.h"
@@ -22,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const inputs[] = {"DOOR.SYS", "USERINFO.DAT", "NORVANE.CFG"};
-const int lines_of[] = {36, 12, 30, 35, 0, 52, 6, 32};	// 0: the 128-byte PCBOARD.SYS
+const int lines_of[] = {36, 12, 30, 35, 0, 52, 6, 32, 11, 19};	// 0: the 128-byte PCBOARD.SYS
 
 std::vector<std::string_view> split(std::string_view s, char sep)
 {
@@ -82,7 +86,7 @@ std::string slurp(const std::string &name)
 	return s;
 }
 
-// The format the run must have taken: leading digits, 0 to 7; -1 otherwise.
+// The format the run must have taken: leading digits, 0 to 9; -1 otherwise.
 int format_of(const std::string &x)
 {
 	std::size_t i = 0;
@@ -91,12 +95,12 @@ int format_of(const std::string &x)
 	std::size_t n = 0;
 	while (i + n < x.size() && std::isdigit(static_cast<unsigned char>(x[i + n])))
 		n++;
-	return n == 1 && x[i] <= '7' ? x[i] - '0' : -1;
+	return n == 1 ? x[i] - '0' : -1;
 }
 
 bool documented(int code)
 {
-	return (code >= 0 && code <= 7) || code == 40 || code == 50 || code == 60 || code == 70 ||
+	return (code >= 0 && code <= 9) || code == 40 || code == 50 || code == 60 || code == 70 ||
 	       code == 80 || code == 90 || code == 100 || code == 255;
 }
 
@@ -112,7 +116,9 @@ void check_log()
 }
 
 // The environment section's lines, in order.
-const char *const settings[] = {"NORVANE_INPUT", "NORVANE_DOOR"};
+const char *const settings[] = {"NORVANE_INPUT", "NORVANE_DOOR", "NORVANE_COMM", "NORVANE_ENCODING", "NORVANE_BBSID",
+				 "LANG"};
+const std::size_t nsettings = std::size(settings);
 
 // NORVANE_INPUT=DOOR.SYS in any case: the caller from DOOR.SYS alone.
 bool alone_mode(const std::vector<std::string> &env)
@@ -176,9 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	std::vector<std::string> env;
 	if (part.size() > 5)
 		for (std::string_view v : split(part[5], '\n'))
-			if (env.size() < 2)
+			if (env.size() < nsettings)
 				env.emplace_back(v.substr(0, v.find('\0')));
-	for (std::size_t i = 0; i < 2; i++) {
+	for (std::size_t i = 0; i < nsettings; i++) {
 		if (i < env.size())
 			setenv(settings[i], env[i].c_str(), 1);
 		else
@@ -210,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	const int form = usage ? -1 : format_of(args[1]);
 	const std::string drop = usage || form < 0 ? "" : args[2] + bbsdrops[form];
 
+	const std::time_t before = std::time(nullptr);
 	int code = norvane_main(static_cast<int>(args.size()), argv.data());
 
 	must(documented(code));
@@ -227,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	for (const auto &w : wrote)
 		left.erase(w.first);
 	left.erase("NORVANE.LOG");
-	if (code >= 0 && code <= 7) {
+	if (code >= 0 && code <= 9) {
 		must(code == form);
 		must(left.size() == 1 && *left.begin() == fs::path(drop).lexically_normal().string());
 		std::string out = slurp(drop);
@@ -243,6 +250,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 			must(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0);
 			for (std::size_t i = 0; i < out.size(); i++)
 				must(out[i] != '\n' || out[i - 1] == '\r');
+		}
+		// Whatever the caller's files hold, a strict door takes the file.
+		if (code == 9) {
+			bbsdev_file f = read_bbsdev(out, before);
+			if (!f.refused.empty())
+				std::fprintf(stderr, "BBSDEV.DRP refused: %s\n", f.refused.c_str());
+			must(f.refused.empty());
 		}
 		must((fs::status(drop).permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write));
 		if (alone) {

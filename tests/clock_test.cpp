@@ -1,8 +1,9 @@
 // The clock past 2038 and in local time: the run's start is 64 bits on every
-// build, so its log text and, where DOOR.SYS is alone, the door-entry and
-// call times stay right past a signed 32-bit count (2038-01-19 03:14:08 UTC)
-// and past an unsigned one (2106-02-07 06:28:16), in UTC and in the local
-// time of a zone with an offset and summer time, and of a fixed one.
+// build, so its log text, BBSDEV.DRP's logoff time in UTC and, where
+// DOOR.SYS is alone, the door-entry and call times stay right past a signed
+// 32-bit count (2038-01-19 03:14:08 UTC) and past an unsigned one
+// (2106-02-07 06:28:16), in UTC and in the local time of a zone with an
+// offset and summer time, and of a fixed one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bbsdev.h"
 #include "e2e.h"
 #include "platform/platform.h"
 
@@ -143,6 +146,49 @@ TEST_P(ZoneClock, LogAndDoorTimesPast2038)
 	}
 }
 
+// BBSDEV.DRP's logoff time, 45 minutes on, in UTC whatever the zone: from
+// the system's UTC on Linux and Windows; on DOS, which keeps local time,
+// from TZ's standard offset (none read from a zone's name, and no summer
+// time), so there it is off by what that leaves out. DOSBox's clock runs on
+// from the instant set, the run starting one to five seconds into it.
+TEST_P(ZoneClock, LogoffTimeInUtcPast2038)
+{
+	const std::string zone = GetParam();
+	if (std::string why = clock_unsettable(); !why.empty())
+		GTEST_SKIP() << why;
+	if (std::string why = zone_untestable(zone); !why.empty())
+		GTEST_SKIP() << why;
+	// What NORVANE.COM adds to its local clock: TZ's standard offset.
+	const std::map<std::string, std::int64_t> dos_west = {
+		{"UTC", 0}, {"America/New_York", 0}, {"EST5EDT", 18000}, {"NVT-5:30", -19800}};
+	for (const instant &i : instants) {
+		if (zone != i.zone)
+			continue;
+		SCOPED_TRACE(i.text);
+		node n;
+		n.write_inputs();
+		result r = run_at(n, i.secs + (dos_bin() ? 2 : 0), {"9", "out/"},
+				  {{"TZ", zone}, {"NORVANE_COMM", "stdio"}, {"DOSBOX_SET_FIRST", "TZ"}});
+		ASSERT_EQ(r.code, 9) << r.out;
+		std::vector<std::string> drop = lines_of(n.get("out/" + on_disk("BBSDEV.DRP")));
+		ASSERT_EQ(drop.size(), 19u);
+		std::int64_t logoff = 0;
+		ASSERT_TRUE(bbsdev_time(drop[10], logoff)) << drop[10];
+		std::int64_t want = i.secs + 45 * 60;
+		if (dos_bin()) {
+			local_zone z(zone);
+			std::time_t at = i.secs;
+			std::tm tm{};
+			localtime_r(&at, &tm);
+			want += tm.tm_gmtoff + dos_west.at(zone);
+			EXPECT_GE(logoff, want + 1) << drop[10];
+			EXPECT_LE(logoff, want + 5) << drop[10];
+		} else {
+			EXPECT_EQ(logoff, want) << drop[10];
+		}
+	}
+}
+
 // A clock past what the C runtime converts (on Windows the year 3000): the
 // log's time text holds no day or month name read from outside the tables,
 // only the -1 the runtime leaves in every field. Past it, every other build
@@ -154,7 +200,7 @@ TEST(Clock, LogTextPastWhatTheRuntimeConverts)
 	if (dos_bin())
 		GTEST_SKIP() << "DOS's calendar ends in 2107";
 	node n;
-	ASSERT_EQ(run_at(n, 33000000000, {"9", "out/"}, {}).code, 255);
+	ASSERT_EQ(run_at(n, 33000000000, {"10", "out/"}, {}).code, 255);
 	std::string log = n.get("NORVANE.LOG");
 	ASSERT_EQ(log.rfind("\r\n", 0), 0u) << log;
 	std::string text = log.substr(2, log.find("\r\n", 2) - 2);

@@ -17,19 +17,34 @@ std::string lowered(std::string s)
 	return s;
 }
 
+// BBSDEV.DRP's logoff time moves with the clock between two runs: its line
+// 11 is left out.
+std::string steady(const std::string &file)
+{
+	if (file.compare(0, 5, "1.0\r\n") != 0)
+		return file;
+	std::size_t at = 0;
+	for (int k = 1; k < 11 && at != std::string::npos; k++)
+		at = file.find('\n', at) + 1;
+	return file.substr(0, at) + file.substr(file.find('\n', at) + 1);
+}
+
 TEST(Dropcase, EveryFormatIsWrittenUnderItsLowerCaseName)
 {
+	// The base caller is on COM1, for which BBSDEV.DRP has no form.
+	std::map<std::string, std::string> stdio = {{"NORVANE_COMM", "stdio"}}, low_stdio = lower;
+	low_stdio["NORVANE_COMM"] = "stdio";
 	for (std::size_t i = 0; i < nformats; i++) {
 		SCOPED_TRACE(bbsdrops[i]);
 		std::string x = std::to_string(i), name = lowered(bbsdrops[i]);
 		node plain, low;
-		result want = run_norvane(plain, {x, "out/"});
-		result got = run_norvane(low, {x, "out/"}, "", lower);
+		result want = run_norvane(plain, {x, "out/"}, "", stdio);
+		result got = run_norvane(low, {x, "out/"}, "", low_stdio);
 		EXPECT_EQ(got.code, static_cast<int>(i));
 		EXPECT_EQ(got.out, sign_on("out/" + name));
 		EXPECT_EQ(low.list(), std::vector<std::string>{on_disk(name)});
 		// Only the name changes: the same bytes as under the table's name.
-		EXPECT_EQ(low.get("out/" + on_disk(name)), plain.get(std::string("out/") + bbsdrops[i]));
+		EXPECT_EQ(steady(low.get("out/" + on_disk(name))), steady(plain.get(std::string("out/") + bbsdrops[i])));
 	}
 }
 

@@ -553,6 +553,20 @@ std::string log_of(const node &n)
 	return std::regex_replace(n.get("NORVANE.LOG"), stamp, "<time>\r\n");
 }
 
+std::string format_list()
+{
+	return "0  - CALLINFO.BBS ( Wildcat 2.xx )\n"
+	       "1  - DORINFO1.DEF ( RBBS-PC, QBBS )\n"
+	       "2  - CHAIN.TXT ( WWIV )\n"
+	       "3  - DOOR.SYS ( GAP & Older DOOR.SYS )\n"
+	       "4  - PCBOARD.SYS ( PcBoard V14 )\n"
+	       "5  - DOOR.SYS ( WC3 & Newer DOOR.SYS )\n"
+	       "6  - DOOR.SYS ( DOOR.SYS for use with the DOORWAY program )\n"
+	       "7  - SFDOORS.DAT ( Spitfire )\n"
+	       "8  - DOOR32.SYS ( Door32 and socket doors )\n"
+	       "9  - BBSDEV.DRP ( BBSDEV.DRP 1.0 doors )\n";
+}
+
 namespace {
 
 std::string sign_on_reading(const char *inputs, const std::string &dropname)

@@ -118,6 +118,10 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 // NORVANE.LOG with every time text replaced by "<time>", CR LF kept.
 std::string log_of(const node &n);
 
+// The list of formats the usage screen and the format error show, each line
+// ended by LF.
+std::string format_list();
+
 // The console lines every run prints once the drop file is created.
 std::string sign_on(const std::string &dropname);
 // The same for a run that reads the caller from DOOR.SYS alone (NORVANE_INPUT).

@@ -244,11 +244,7 @@ TEST(Faults, FullDiskUnderTheLogOnDos)
 	const std::string number(100, '9');
 	result r = run_norvane(n, {number, "C:\\"}, n.dir, {{"DOSBOX_FLOPPY", n.path("A.IMG")}, {"DOSBOX_CWD", "A:"}}, true);
 	EXPECT_EQ(r.code, 255);
-	std::string formats = "0  - CALLINFO.BBS ( Wildcat 2.xx )\n1  - DORINFO1.DEF ( RBBS-PC, QBBS )\n2  - CHAIN.TXT ( WWIV )\n"
-			      "3  - DOOR.SYS ( GAP & Older DOOR.SYS )\n4  - PCBOARD.SYS ( PcBoard V14 )\n"
-			      "5  - DOOR.SYS ( WC3 & Newer DOOR.SYS )\n"
-			      "6  - DOOR.SYS ( DOOR.SYS for use with the DOORWAY program )\n7  - SFDOORS.DAT ( Spitfire )\n";
-	EXPECT_EQ(r.out, "\n\nDropfile selection value (" + number + ") invalid. Supported are:\n" + formats +
+	EXPECT_EQ(r.out, "\n\nDropfile selection value (" + number + ") invalid. Supported are:\n" + format_list() +
 				 "Dropfile selction value invalid. See DOC for supported types"
 				 "Error writing NORVANE.LOG - this record is lost\n");
 	floppy after(0);

@@ -329,7 +329,7 @@ TEST(Manpage, ReadmeNamesTheRecordsWithoutALineEnd)
 		SCOPED_TRACE(text);
 		auto run = runs.find(text);
 		ASSERT_NE(run, runs.end());
-		std::vector<std::string> args = {run->second.empty() ? "8" : "5", "out/"};
+		std::vector<std::string> args = {run->second.empty() ? "10" : "5", "out/"};
 		args.insert(args.end(), run->second.begin(), run->second.end());
 		node n;
 		run_norvane(n, args);

@@ -32,16 +32,13 @@ std::vector<std::string> records(const std::string &log)
 	return bodies;
 }
 
-std::string format_list()
+// The list of formats as the log holds it.
+std::string logged_formats()
 {
-	return "0  - CALLINFO.BBS ( Wildcat 2.xx )\r\n"
-	       "1  - DORINFO1.DEF ( RBBS-PC, QBBS )\r\n"
-	       "2  - CHAIN.TXT ( WWIV )\r\n"
-	       "3  - DOOR.SYS ( GAP & Older DOOR.SYS )\r\n"
-	       "4  - PCBOARD.SYS ( PcBoard V14 )\r\n"
-	       "5  - DOOR.SYS ( WC3 & Newer DOOR.SYS )\r\n"
-	       "6  - DOOR.SYS ( DOOR.SYS for use with the DOORWAY program )\r\n"
-	       "7  - SFDOORS.DAT ( Spitfire )\r\n";
+	std::string list;
+	for (char c : format_list())
+		list += c == '\n' ? std::string("\r\n") : std::string(1, c);
+	return list;
 }
 
 std::string lf(std::string s)
@@ -89,7 +86,7 @@ TEST(Nodes, FortyEightAtOnceShareOneLog)
 			// Distinct numbers make records that would show any mixing.
 			n.mkdir(out);
 			runs.push_back({v, out});
-			wants.push_back({255, "\n\n" + lf(head + format_list() + tail), head + format_list() + tail});
+			wants.push_back({255, "\n\n" + lf(head + logged_formats() + tail), head + logged_formats() + tail});
 			break;
 		case 7:
 			runs.push_back({"5", "gone" + std::to_string(i) + "/"});

@@ -13,16 +13,6 @@
 
 namespace {
 
-const std::string format_list =
-	"0  - CALLINFO.BBS ( Wildcat 2.xx )\n"
-	"1  - DORINFO1.DEF ( RBBS-PC, QBBS )\n"
-	"2  - CHAIN.TXT ( WWIV )\n"
-	"3  - DOOR.SYS ( GAP & Older DOOR.SYS )\n"
-	"4  - PCBOARD.SYS ( PcBoard V14 )\n"
-	"5  - DOOR.SYS ( WC3 & Newer DOOR.SYS )\n"
-	"6  - DOOR.SYS ( DOOR.SYS for use with the DOORWAY program )\n"
-	"7  - SFDOORS.DAT ( Spitfire )\n";
-
 const std::string usage_screen =
 	"\n\nNorvane version 2.01 - drop file converter and door guard\n"
 	"\nNorvane x path options\n"
@@ -32,7 +22,7 @@ const std::string usage_screen =
 	"\nExample:\n"
 	"Norvane 0 c:\\wildcat\\door\\ ASWAP\n"
 	"See DOC file for command options/explanations\n"
-	"\nSupported dropfile formats: \n" + format_list;
+	"\nSupported dropfile formats: \n" + format_list();
 
 std::string dos(std::string s)
 {
@@ -96,12 +86,12 @@ TEST(Run, FormatNumber)
 	std::string nonnum = "\n\nNon-numeric specified as dropfile type  Norvane aborted\n";
 	std::string nonnum_log = "\r\n<time>\r\nNon-numeric specified as dropfile type  Norvane aborted\r\n";
 	auto invalid = [](const std::string &shown) {
-		return "\n\nDropfile selection value (" + shown + ") invalid. Supported are:\n" + format_list +
+		return "\n\nDropfile selection value (" + shown + ") invalid. Supported are:\n" + format_list() +
 		       "Dropfile selction value invalid. See DOC for supported types";
 	};
 	auto invalid_log = [](const std::string &shown) {
 		return "\r\n<time>\r\n" + dos("Dropfile selection value (" + shown + ") invalid. Supported are:\n" +
-					      format_list) +
+					      format_list()) +
 		       "Dropfile selction value invalid. See DOC for supported types";
 	};
 	std::string thirty = "123456789012345678901234567890";
@@ -109,7 +99,7 @@ TEST(Run, FormatNumber)
 		     {"slash question", inputs, {"/?", "out/"}, 255, nonnum, {}, nonnum_log},
 		     {"negative", inputs, {"-1", "out/"}, 255, nonnum, {}, nonnum_log},
 		     {"empty", inputs, {"", "out/"}, 255, nonnum, {}, nonnum_log},
-		     {"eight", inputs, {"8", "out/"}, 255, invalid("8"), {}, invalid_log("8")},
+		     {"ten", inputs, {"10", "out/"}, 255, invalid("10"), {}, invalid_log("10")},
 		     {"twelve", inputs, {"12", "out/"}, 255, invalid("12"), {}, invalid_log("12")},
 		     {"leading zeros dropped", inputs, {"0012x", "out/"}, 255, invalid("12"), {}, invalid_log("12")},
 		     {"thirty digits", inputs, {thirty, "out/"}, 255, invalid(thirty), {}, invalid_log(thirty)},
@@ -346,10 +336,10 @@ TEST(Run, Log)
 	n.write_inputs();
 	n.remove("DOOR.SYS");
 	run_norvane(n, {"5", "out/"}, "", {}, true);
-	run_norvane(n, {"8", "out/"}, "", {}, true);
+	run_norvane(n, {"10", "out/"}, "", {}, true);
 	std::string one = "\r\n<time>\r\nCannot find DOOR.SYS in current directory\r\n";
 	EXPECT_EQ(log_of(n).substr(0, one.size()), one);
-	EXPECT_NE(log_of(n).find("\r\n<time>\r\nDropfile selection value (8)", one.size()), std::string::npos);
+	EXPECT_NE(log_of(n).find("\r\n<time>\r\nDropfile selection value (10)", one.size()), std::string::npos);
 
 	// A log that cannot be opened costs only the logging.
 	node m;

@@ -10,6 +10,7 @@
 #include "records/door_sys.h"
 #include "records/line.h"
 #include "records/user_dat.h"
+#include "writers/link.h"
 
 std::int16_t outform;
 std::string opfile;
@@ -80,7 +81,7 @@ void check_format(const char *x)
 	while (x[0] == '0' && x[1] >= '0' && x[1] <= '9')
 		x++;
 	std::size_t n = std::strspn(x, "0123456789");
-	if (n == 1 && *x <= '7') {
+	if (n == 1) {
 		outform = static_cast<std::int16_t>(*x - '0');
 		return;
 	}
@@ -101,6 +102,28 @@ void check_format(const char *x)
 	con_write(con);
 	log_record(log);
 	end_run(255);
+}
+
+// What DOOR32.SYS and BBSDEV.DRP tell the door beyond the caller. Read for
+// those formats alone, before the option words: a setting the other formats
+// never use cannot end their runs.
+void read_link()
+{
+	if (outform < 8)
+		return;
+	const char *v = env_comm();
+	if (v && *v && !read_comm(v, comm))
+		fail(255, "NORVANE_COMM=%s is not known - use local, stdio, socket:N or serial:N\n",
+		     "NORVANE_COMM=%s is not known - use local, stdio, socket:N or serial:N\n", v);
+	v = env_encoding();
+	if (v && *v && !read_encoding(v, utf8_in))
+		fail(255, "NORVANE_ENCODING=%s is not known - use IBM437 or UTF-8\n",
+		     "NORVANE_ENCODING=%s is not known - use IBM437 or UTF-8\n", v);
+	v = env_bbsid();
+	if (v && *v && !usable_bbsid(v))
+		fail(255, "NORVANE_BBSID=%s cannot be used - give it in 1 to 60 printable characters\n",
+		     "NORVANE_BBSID=%s cannot be used - give it in 1 to 60 printable characters\n", v);
+	bbsid = v ? v : "";
 }
 
 // Door kits built for Linux look for door.sys, chain.txt, ... only.
@@ -234,6 +257,7 @@ void reset_run()
 	dropcase = false;
 	dsys_alone = false;
 	door_env.clear();
+	reset_link();
 	cfg_dat = {};
 	door_sys = {};
 	user_dat = {};
@@ -279,6 +303,7 @@ void run(int argc, char **argv)
 		     "keep it under %d characters after NORVANE\n",
 		     limit);
 	check_format(argv[1]);
+	read_link();
 	if (argc > 3)
 		get_options(argc, argv);
 	read_dropcase();

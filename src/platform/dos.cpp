@@ -308,6 +308,16 @@ std::tm local_tm(std::int64_t t)
 	return dos_tm(t);
 }
 
+// DOS's clock is local time: TZ's standard offset, where it gives one, turns
+// it into UTC. Summer time is not taken, so a summer logoff time comes an
+// hour late, never early.
+std::tm utc_tm(std::int64_t t)
+{
+	std::int32_t west = 0;
+	tz_west(std::getenv("TZ"), west);
+	return dos_tm(t + west);
+}
+
 // dosrt.c decides it as it splits the command tail, before main.
 extern "C" int dos_line_cut;
 

@@ -121,8 +121,13 @@ struct wall_clock {
 	int day;	// 1 to 31
 	int hour;	// 0 to 23
 	int minute;
+	int second;
 };
 wall_clock local_clock(std::int64_t t);
+// `t` in UTC, for the doors that end a call at a moment of their own clock.
+// DOS keeps local time and no zone: NORVANE.COM takes TZ's standard offset
+// where TZ gives one (EST5EDT, CET-1CEST), and otherwise its local time as UTC.
+wall_clock utc_clock(std::int64_t t);
 
 const char *env_path();
 // NORVANE_DROPCASE, or null when it is not set.
@@ -132,3 +137,9 @@ const char *env_input();
 const char *env_door();
 // NORVANE_LOG, the directory NORVANE.LOG is kept in, or null when not set.
 const char *env_log();
+// NORVANE_COMM, NORVANE_ENCODING and NORVANE_BBSID, read for formats 8 and
+// 9 only, and LANG; each null when not set.
+const char *env_comm();
+const char *env_encoding();
+const char *env_bbsid();
+const char *env_lang();

@@ -238,6 +238,14 @@ std::tm local_tm(std::int64_t t)
 	return tm;
 }
 
+std::tm utc_tm(std::int64_t t)
+{
+	std::time_t tt = t;
+	std::tm tm{};
+	gmtime_r(&tt, &tm);
+	return tm;
+}
+
 int command_line_cut()
 {
 	return 0;

@@ -258,10 +258,23 @@ std::string time_text(std::int64_t t)
 	return buf;
 }
 
+namespace {
+
+wall_clock clock_of(const std::tm &tm)
+{
+	return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+} // namespace
+
 wall_clock local_clock(std::int64_t t)
 {
-	std::tm tm = local_tm(t);
-	return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
+	return clock_of(local_tm(t));
+}
+
+wall_clock utc_clock(std::int64_t t)
+{
+	return clock_of(utc_tm(t));
 }
 
 const char *env_path()
@@ -287,6 +300,26 @@ const char *env_door()
 const char *env_log()
 {
 	return std::getenv("NORVANE_LOG");
+}
+
+const char *env_comm()
+{
+	return std::getenv("NORVANE_COMM");
+}
+
+const char *env_encoding()
+{
+	return std::getenv("NORVANE_ENCODING");
+}
+
+const char *env_bbsid()
+{
+	return std::getenv("NORVANE_BBSID");
+}
+
+const char *env_lang()
+{
+	return std::getenv("LANG");
 }
 
 bool ends_in_sep(const std::string &path)

@@ -57,8 +57,9 @@ bool close_file(int &h);
 bool fill_in(text_in &f);
 // Each side: the search wants files; a directory of the same name does not hide one.
 bool is_file(const std::string &path);
-// Each side: `t` as local time.
+// Each side: `t` as local time, and in UTC.
 std::tm local_tm(std::int64_t t);
+std::tm utc_tm(std::int64_t t);
 
 // `n` bytes onto `dst` with every LF as CR LF.
 void append_dos(std::string &dst, const char *p, std::size_t n);

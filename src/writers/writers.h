@@ -9,3 +9,5 @@ void make_pcb();	// 4 PCBOARD.SYS
 void make_dsys();	// 5 DOOR.SYS, WC3 and newer
 void make_doorway();	// 6 DOOR.SYS for DOORWAY
 void make_spitfire();	// 7 SFDOORS.DAT
+void make_door32();	// 8 DOOR32.SYS
+void make_bbsdev();	// 9 BBSDEV.DRP

@@ -9,6 +9,16 @@ bool leap_year(unsigned y)
 
 const unsigned char mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+bool letter(char c)
+{
+	return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool digit(char c)
+{
+	return c >= '0' && c <= '9';
+}
+
 } // namespace
 
 std::int64_t dos_seconds(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
@@ -48,4 +58,46 @@ std::tm dos_tm(std::int64_t t)
 	tm.tm_mday = static_cast<int>(days) + 1;
 	tm.tm_year = static_cast<int>(year) - 1900;
 	return tm;
+}
+
+bool tz_west(const char *tz, std::int32_t &west)
+{
+	if (!tz)
+		return false;
+	const char *p = tz;
+	if (*p == '<') {
+		while (*p && *p != '>')
+			p++;
+		if (*p++ != '>' || p - tz < 5)
+			return false;
+	} else {
+		while (letter(*p))
+			p++;
+		if (p - tz < 3)
+			return false;
+	}
+	bool east = *p == '-';
+	if (*p == '+' || *p == '-')
+		p++;
+	std::int32_t secs = 0;
+	static const std::int32_t unit[] = {3600, 60, 1};
+	for (int part = 0;; part++) {
+		if (!digit(*p))
+			return false;
+		int v = *p++ - '0';
+		if (digit(*p))
+			v = v * 10 + (*p++ - '0');
+		if (v > (part == 0 ? 24 : 59))
+			return false;
+		secs += v * unit[part];
+		if (*p != ':' || part == 2)
+			break;
+		p++;
+	}
+	// The summer zone's name may follow; no more digits, which would make
+	// a larger offset than the one read.
+	if (*p && !letter(*p) && *p != '<')
+		return false;
+	west = east ? -secs : secs;
+	return true;
 }

@@ -60,4 +60,46 @@ TEST(DosCalendar, EveryDayAsTheCLibrary)
 	}
 }
 
+// The zone DOS's local clock is in, from TZ: its standard offset only.
+TEST(DosCalendar, StandardOffsetFromTz)
+{
+	struct {
+		const char *tz;
+		bool read;
+		std::int32_t west;
+	} rows[] = {
+		{"EST5EDT", true, 18000},
+		{"EST5", true, 18000},
+		{"CET-1CEST", true, -3600},
+		{"CET-1CEST,M3.5.0,M10.5.0/3", true, -3600},
+		{"NVT-5:30", true, -19800},
+		{"NST+3:30NDT", true, 12600},
+		{"UTC0", true, 0},
+		{"GMT+0", true, 0},
+		{"XXX-12:34:56", true, -45296},
+		{"PST08", true, 28800},
+		{"<+0530>-5:30", true, -19800},
+		{"IST-24", true, -86400},
+		{"America/New_York", false, 0},
+		{"UTC", false, 0},
+		{"EST", false, 0},
+		{"ES5", false, 0},
+		{"5EST", false, 0},
+		{"EST5:", false, 0},
+		{"EST25", false, 0},
+		{"EST5:60", false, 0},
+		{"EST123", false, 0},
+		{"EST5.5", false, 0},
+		{"<+05", false, 0},
+		{"", false, 0},
+		{nullptr, false, 0},
+	};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.tz ? r.tz : "(unset)");
+		std::int32_t west = 7;
+		EXPECT_EQ(tz_west(r.tz, west), r.read);
+		EXPECT_EQ(west, r.read ? r.west : 7);
+	}
+}
+
 } // namespace

@@ -118,7 +118,7 @@ char *getenv(const char *name)
 	static struct {
 		const char *name;
 		char *value;
-	} cache[6];
+	} cache[11];
 	unsigned short seg = *(const unsigned short *)0x2c;
 	unsigned off = 0;
 	size_t nlen = strlen(name);
