@@ -62,7 +62,7 @@ cases=(
 	"format 4|n4|4|$nv 4 OUT/ ASWAP TLIMIT 30|ASWAP TLIMIT 30"
 	"format 0|n0|0|$nv 0 OUT/ ASWAP TLIMIT 30 SLIMIT 10 RESTRICT 50 CONFS 1 2 3 NODES 1 2 LOCK OPEN|every option, 1000-line LOCK and OPEN lists"
 	"refusal|ns|50|$nv 5 OUT/ SLIMIT 9000|SLIMIT 9000, caller below the level"
-	"failure|nf|255|$nv 9 OUT/|format 9, which does not exist"
+	"failure|nf|255|$nv 10 OUT/|format 10, which does not exist"
 	"list refusal|nr|100|$nv 5 OUT/ OPEN|OPEN, caller not on the list; no target"
 	"C floor|n5|0|$b/floor|reads 3 files, writes 52 lines"
 	"C floor, same I/O|n5|0|$b/floor-io|the system calls of format 5"

@@ -132,7 +132,7 @@ TEST(Handles, AtMostThreeOpenOnEveryPath)
 		     {"DOOR.SYS unopenable the second time", {"5", "out/"}, 255, {}, "DOOR.SYS", {0, dos_denied}},
 		     {"USERINFO.DAT unopenable", {"5", "out/"}, 255, {}, "USERINFO.DAT", {dos_denied}},
 		     {"bad option", {"5", "out/", "FOO"}, 255},
-		     {"bad format", {"9", "out/"}, 255},
+		     {"bad format", {"10", "out/"}, 255},
 		     {"drop file cannot be created", {"5", "nowhere/"}, 255},
 		     {"log unopenable", {"5", "out/", "LOCK"}, 5, {}, "NORVANE.LOG", {dos_denied}},
 		     // A full device of the test's own, where one can be made (root, no nodev mount).

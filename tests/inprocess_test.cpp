@@ -27,7 +27,7 @@ TEST(InProcess, RunsLeaveNoFileOpen)
 	for (int i = 0; i < 20; i++) {
 		ASSERT_EQ(run_in_process(good, {"5", "out/"}), 5);
 		ASSERT_EQ(run_in_process(bad, {"5", "out/"}), 255);
-		ASSERT_EQ(run_in_process(bad, {"9", "out/"}), 255);
+		ASSERT_EQ(run_in_process(bad, {"10", "out/"}), 255);
 	}
 	EXPECT_EQ(open_files(), before);
 }

@@ -214,7 +214,7 @@ TEST(Nodes, LogCutBackLeavesAnotherNodesRecord)
 		other_record = followed ? other : "";
 		log_write_seam = short_log_write;
 		testing::internal::CaptureStdout();
-		int code = run_in_process(n, {"9", "out/"});
+		int code = run_in_process(n, {"10", "out/"});
 		std::string out = testing::internal::GetCapturedStdout();
 		log_write_seam = write;
 		EXPECT_EQ(code, 255);

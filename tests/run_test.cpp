@@ -253,7 +253,7 @@ TEST(Run, OlderDropFile)
 	// and gone when the run fails after.
 	node n;
 	n.put("out/DOOR.SYS", "old");
-	EXPECT_EQ(run_norvane(n, {"9", "out/"}).code, 255);
+	EXPECT_EQ(run_norvane(n, {"10", "out/"}).code, 255);
 	EXPECT_EQ(n.get("out/DOOR.SYS"), "old");
 	n.udat.clear();
 	n.write_inputs();
