@@ -550,6 +550,55 @@ TEST(Formats8And9, SettingsThatCannotBeUsedFailFirst)
 								"Night Owl", "50", "45", "1", "1"}));
 }
 
+// The largest caller a run can hold: every line longer than any member,
+// every text of IBM437 letters that take three bytes of UTF-8, every guard
+// word, LOCK and OPEN lists of long lines. NORVANE.COM's heap holds it in
+// every format, BBSDEV.DRP's texts three times their size included.
+TEST(Formats8And9, TheLargestCallerFitsInDosMemory)
+{
+	const std::string block(1500, '\xdb'), shade(1500, '\xb1');
+	node n;
+	for (std::string &l : n.dsys)
+		l = block;
+	n.dsys[0] = "COM0:";
+	n.dsys[3] = "1";
+	n.dsys[14] = "50";
+	n.dsys[18] = "45";
+	n.dsys[23] = "2";
+	for (std::string &l : n.udat)
+		l = shade;
+	n.udat[13] = "7";
+	n.cfg = {std::string(79, '\xc9'), std::string(79, '\xc9'), std::string(79, '\xc9')};
+	std::string lock, open;
+	for (int i = 0; i < 990; i++) {
+		lock += std::string(1500, 'X') + "\r\n";
+		open += std::string(1500, 'Y') + "\r\n";
+	}
+	n.put("LOCKDOOR.7", lock);
+	n.put("OPENDOOR.7", open + shade.substr(0, 79) + "\r\n");
+	const std::string bbs = "\xe2\x95\x94";	// U+2554, IBM437's 0xC9
+	for (int f = 0; f <= 9; f++) {
+		SCOPED_TRACE("format " + std::to_string(f));
+		n.remove("NORVANE.LOG");
+		result r = run_norvane(n, {std::to_string(f), "out/", "ASWAP", "TLIMIT", "30", "SLIMIT", "1", "CONFS",
+					   "1", "2", "NODES", "1", "LOCK", "OPEN"},
+				       "", socket5);
+		EXPECT_EQ(r.code, f) << r.out;
+		EXPECT_EQ(r.out.find("out of memory"), std::string::npos) << r.out;
+	}
+	std::time_t now = std::time(nullptr);
+	bbsdev_file drop = read_bbsdev(n.get("out/" + on_disk("BBSDEV.DRP")), now);
+	ASSERT_EQ(drop.refused, "");
+	std::string name, first;
+	for (int i = 0; i < 79; i++)
+		name += "\xe2\x96\x92";	// U+2592, IBM437's 0xB1
+	for (int i = 0; i < 79; i++)
+		first += bbs;
+	EXPECT_EQ(drop.lines[3], name);
+	EXPECT_EQ(drop.lines[14], first);
+	EXPECT_EQ(drop.lines[15], first + " " + first);
+}
+
 // As for every format: a refusal deletes an older drop file, a bad option
 // word leaves it, a good run writes over it; lower-case names on request.
 TEST(Formats8And9, GuardsAndAnOlderDropFile)

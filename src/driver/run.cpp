@@ -163,6 +163,9 @@ void create_output(const char *path)
 		     "Output file %s is the BBS's own DOOR.SYS - not overwritten\n", dropname.c_str());
 	if (!create_out(doorout, dropname, mode[outform][2] == 't'))
 		fail(255, "\n\nCannot open output file %s\n", "Cannot open output file %s\n", dropname.c_str());
+	// Room for the longest drop file at once, low in NORVANE.COM's small
+	// heap: grown step by step it would leave holes the writers cannot use.
+	doorout.data.reserve(2048);
 	output_open = true;
 }
 
@@ -314,6 +317,7 @@ void run(int argc, char **argv)
 	read_inputs();
 	if (opts)
 		check_caller();
+	fin = std::string();
 	writers[outform]();
 	finish();
 }

@@ -19,17 +19,30 @@ void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
 	va_end(aq);
 	if (n < 0)
 		return;
-	std::string big;
-	const char *s = small;
-	if (static_cast<std::size_t>(n) >= sizeof small) {
-		big.resize(static_cast<std::size_t>(n) + 1);
-		std::vsnprintf(big.data(), big.size(), fmt, ap);
-		s = big.data();
+	auto len = static_cast<std::size_t>(n);
+	if (len < sizeof small) {
+		if (text)
+			append_dos(dst, small, len);
+		else
+			dst.append(small, len);
+		return;
 	}
-	if (text)
-		append_dos(dst, s, static_cast<std::size_t>(n));
-	else
-		dst.append(s, static_cast<std::size_t>(n));
+	// Formatted straight into the drop file's text and turned into CR LF
+	// there: NORVANE.COM's heap holds no second copy of a long write.
+	std::size_t at = dst.size();
+	dst.resize(at + len + 1);
+	std::vsnprintf(&dst[at], len + 1, fmt, ap);
+	dst.resize(at + len);
+	if (!text)
+		return;
+	std::size_t lfs = static_cast<std::size_t>(std::count(dst.begin() + static_cast<std::ptrdiff_t>(at), dst.end(), '\n'));
+	dst.resize(at + len + lfs);
+	for (std::size_t from = at + len, to = dst.size(); from > at;) {
+		char c = dst[--from];
+		dst[--to] = c;
+		if (c == '\n')
+			dst[--to] = '\r';
+	}
 }
 
 bool dir_sep(char c)

@@ -38,7 +38,12 @@ char unit(unsigned v)
 
 std::string ibm437_utf8(std::string_view s)
 {
+	// Sized once: on DOS a text grown a byte at a time splits the small heap.
+	std::size_t n = 0;
+	for (char c : s)
+		n += byte(c) < 0x80 ? 1 : ibm437[byte(c) - 0x80] < 0x800 ? 2 : 3;
 	std::string out;
+	out.reserve(n);
 	for (char c : s) {
 		if (byte(c) < 0x80) {
 			out += c;
@@ -96,6 +101,7 @@ std::string_view uncut_utf8(std::string_view s, std::size_t width)
 std::string field_text(std::string_view s)
 {
 	std::string out;
+	out.reserve(s.size());
 	for (std::size_t i = 0; i < s.size(); i++) {
 		unsigned char b = byte(s[i]);
 		if (b < 0x20 || b == 0x7f) {
@@ -110,5 +116,7 @@ std::string field_text(std::string_view s)
 	std::size_t first = out.find_first_not_of(' ');
 	if (first == std::string::npos)
 		return "";
-	return out.substr(first, out.find_last_not_of(' ') + 1 - first);
+	out.erase(out.find_last_not_of(' ') + 1);
+	out.erase(0, first);
+	return out;
 }

@@ -1,6 +1,6 @@
 /* A tiny-model .COM: code, constants, data, .bss, heap and stack in one
    64 KB segment; the file holds the loaded part only, from offset 0x100. */
-STACK_SIZE = 0x1800;
+STACK_SIZE = 0x1600;
 
 SECTIONS
 {
