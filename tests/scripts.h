@@ -129,12 +129,13 @@ inline const std::string serial_refused = "Cannot write BBSDEV.DRP: a serial por
 
 // The connection a door of format 8 or 9 was given in its drop file `got`:
 // DOOR32.SYS lines 1 and 2, or BBSDEV.DRP lines 2 and 3 in a file the
-// strict reader takes.
-inline void expect_connection(const std::string &got, int format, const std::string &type, const std::string &param)
+// strict reader takes at the moment `now`.
+inline void expect_connection(const std::string &got, int format, const std::string &type, const std::string &param,
+			      std::int64_t now = std::time(nullptr))
 {
 	int first = 1;
 	if (format == 9) {
-		bbsdev_file f = read_bbsdev(got, std::time(nullptr));
+		bbsdev_file f = read_bbsdev(got, now);
 		EXPECT_EQ(f.refused, "") << got;
 		first = 2;
 	}
