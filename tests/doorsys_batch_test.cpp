@@ -47,8 +47,8 @@ const package synchronet{"Synchronet", "synchronet/a_remote_dos/DOOR.SYS", "SBBS
 const package mystic{"Mystic", "mystic110/a_remote_unix/DOOR.SYS", "MYSTIC/TEMP3", false, true};
 const package packages[] = {synchronet, mystic};
 
-const char *const drop_names[] = {"CALLINFO.BBS", "DORINFO1.DEF", "CHAIN.TXT",	 "DOOR.SYS",
-				  "PCBOARD.SYS",  "DOOR.SYS",	  "DOOR.SYS", "SFDOORS.DAT"};
+const char *const drop_names[] = {"CALLINFO.BBS", "DORINFO1.DEF", "CHAIN.TXT",  "DOOR.SYS",  "PCBOARD.SYS",
+				  "DOOR.SYS",	  "DOOR.SYS",	  "SFDOORS.DAT", "DOOR32.SYS", "BBSDEV.DRP"};
 
 // A Windows BBS below one folder, laid out as DOORSYS.BAT's comments have
 // it: NORVANE\ with norvane.exe, NORVANE.CFG and the lists; the door and
@@ -102,12 +102,14 @@ struct win_bbs {
 	// Started as the BBS starts it, by its full path in a cmd of its own
 	// from the BBS's folder (or `from`), with the arguments as its command
 	// line has them (START.BAT hands cmd that line); the caller sees what it
-	// writes, CR LF as LF.
+	// writes, CR LF as LF. `first` is a line of START.BAT's before it, the
+	// BBS's own doing.
 	outcome open(const std::string &script, const std::string &args, const std::string &from = "BBS",
-		     const std::string &door = "DOORS/CHESS") const
+		     const std::string &door = "DOORS/CHESS", const std::string &first = "") const
 	{
 		disk.put(door + "/DOORSYS.BAT", script);
-		disk.put("START.BAT", "@ECHO OFF\r\n\"" + win(door) + "\\DOORSYS.BAT\" " + args + "\r\n");
+		disk.put("START.BAT", "@ECHO OFF\r\n" + (first.empty() ? "" : first + "\r\n") + "\"" + win(door) +
+					      "\\DOORSYS.BAT\" " + args + "\r\n");
 		outcome o = shell("cd '" + disk.path(from) + "' && env -i PATH= " + std::getenv("NORVANE_TEST_RUNNER") +
 				  " cmd /c '" + win("START.BAT") + "' </dev/null 2>&1");
 		o.out = replaced(o.out, "\r\n", "\n");
@@ -266,7 +268,10 @@ TEST(DoorsysBatch, BranchesOnTheExitCode)
 }
 
 // FORMAT alone changed serves every format: the drop file of that name,
-// as Norvane run by hand writes it, and the door told where it is. Format
+// as Norvane run by hand writes it, and the door told where it is (with no
+// fourth argument, DOOR32.SYS's connection is DOOR.SYS line 1's, as by
+// hand; BBSDEV.DRP, whose logoff time moves with the second, is the next
+// test's). Format
 // 4 keeps the door shut for a caller on the LOCK list and for a LOCK with
 // no list.
 TEST(DoorsysBatch, ServesEveryFormat)
@@ -274,7 +279,7 @@ TEST(DoorsysBatch, ServesEveryFormat)
 	if (no_wine())
 		GTEST_SKIP() << no_wine_reason;
 	for (const package &p : packages) {
-		for (int format = 0; format < 8; format++) {
+		for (int format = 0; format < 9; format++) {
 			SCOPED_TRACE(std::string(p.name) + ": format " + std::to_string(format));
 			win_bbs b;
 			b.seat(p, lines_of(p.sample));
@@ -313,6 +318,58 @@ TEST(DoorsysBatch, ServesEveryFormat)
 	}
 }
 
+// The doors of today, the BBS having set a BBSDEV_DRP of its own: a door
+// of format 9 is told of the node's BBSDEV.DRP through BBSDEV_DRP, a file
+// the strict reader takes; a door of another format gets none. The socket
+// handle, the fourth argument (Synchronet's %H, Mystic's %0), reaches both
+// files; with none, DOOR.SYS line 1 decides, and where that is a serial
+// port format 9 starts no door and console.log says what to set.
+TEST(DoorsysBatch, OpensTodaysDoorsOnTheirConnection)
+{
+	if (no_wine())
+		GTEST_SKIP() << no_wine_reason;
+	const package sysop{"Synchronet's sysop", "synchronet/b_local_sysop/DOOR.SYS", "SBBS/NODE3", true, false};
+	const struct {
+		const char *name;
+		const package &p;
+		int format;
+		const char *handle;		// the fourth argument, "" for none
+		const char *type, *param;	// BBSDEV.DRP lines 2 and 3, DOOR32.SYS lines 1 and 2; nullptr: no door
+	} cases[] = {
+		{"Synchronet's %H", synchronet, 9, "1234", "socket", "1234"},
+		{"Mystic's %0", mystic, 9, "5", "socket", "5"},
+		{"Synchronet's %H", synchronet, 8, "1234", "2", "1234"},
+		{"no handle, a caller at the console on COM0:", sysop, 9, "", "local", ""},
+		{"no handle, a caller on COM1:", synchronet, 9, "", nullptr, nullptr},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(std::string(c.name) + ": format " + std::to_string(c.format));
+		win_bbs b;
+		b.seat(c.p, lines_of(c.p.sample));
+		const std::string dsys = b.disk.get(std::string(c.p.folder) + "/DOOR.SYS");
+		b.disk.put("DOORS/CHESS/TODAY.BAT", "@ECHO OFF\r\nECHO today opened on %~1, BBSDEV_DRP [%BBSDEV_DRP%]\r\n");
+		std::string script = b.script({{"SET FORMAT=5\r\n", "SET FORMAT=" + std::to_string(c.format) + "\r\n"},
+					       {"SET RUN=CHESS.BAT\r\n", "SET RUN=TODAY.BAT\r\n"}});
+		std::string args = "3 7 " + b.where(c.p) + (*c.handle ? std::string(" ") + c.handle : "");
+		outcome o = b.open(script, args, "BBS", "DOORS/CHESS", "SET BBSDEV_DRP=" + b.win(c.p.folder) + "\\BBSDEV.DRP");
+		const std::string file = drop_names[c.format], at = b.win(b.out(3)) + "\\" + file;
+		if (!c.type) {
+			EXPECT_EQ(o.out, std::string(setup_failed) + "\n");
+			EXPECT_EQ(o.code, 255);
+			std::string log = b.console(3);
+			EXPECT_NE(log.find("\n" + serial_refused + "Door setup failed: norvane ended with 255\n"), std::string::npos)
+				<< log;
+			EXPECT_EQ(b.disk.list(b.out(3)), (std::vector<std::string>{"NORVANE.LOG", "console.log"}));
+			continue;
+		}
+		EXPECT_EQ(o.out, "today opened on " + at + ", BBSDEV_DRP [" + (c.format == 9 ? at : "") + "]\n");
+		EXPECT_EQ(o.code, 0);
+		std::string got = b.disk.get(b.out(3) + "/" + file);
+		expect_connection(got, c.format, c.type, c.param);
+		expect_bbs_folder_untouched(b, c.p, dsys);
+	}
+}
+
 // Settings and arguments it cannot use start no door and end with 255, and
 // console.log says why under the run's first line: the node's, or, when the
 // node's folder cannot be used, the one beside the batch file. The caller
@@ -340,10 +397,10 @@ TEST(DoorsysBatch, StartsNoDoorOnWhatItCannotUse)
 		{"no DOOR.SYS argument", {}, "3 7", usage, beside,
 		 "DOORSYS.BAT needs the node, the door number and the DOOR.SYS folder"},
 		{"no arguments", {}, "", usage, beside, "DOORSYS.BAT needs the node, the door number and the DOOR.SYS folder"},
-		{"FORMAT 8", {{"SET FORMAT=5\r\n", "SET FORMAT=8\r\n"}}, "3 7 <DROP>", setup_failed, node3,
-		 "FORMAT=8 is no format - use 0 to 7"},
+		{"FORMAT 10", {{"SET FORMAT=5\r\n", "SET FORMAT=10\r\n"}}, "3 7 <DROP>", setup_failed, node3,
+		 "FORMAT=10 is no format - use 0 to 9"},
 		{"FORMAT 55", {{"SET FORMAT=5\r\n", "SET FORMAT=55\r\n"}}, "3 7 <DROP>", setup_failed, node3,
-		 "FORMAT=55 is no format - use 0 to 7"},
+		 "FORMAT=55 is no format - use 0 to 9"},
 		{"NORVANE no folder", {{"\\NORVANE\r\n", "\\NOSUCH\r\n"}}, "3 7 <DROP>", setup_failed, node3,
 		 "NORVANE=<ROOT>\\NOSUCH is not a folder"},
 		{"no norvane.exe in NORVANE", {}, "3 7 <DROP>", setup_failed, node3, "<ROOT>\\NORVANE\\norvane.exe is not there",

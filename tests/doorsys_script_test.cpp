@@ -144,10 +144,10 @@ struct doorsys_bbs {
 		all.emplace("NORVANE", home.path("norvane"));
 		all.emplace("DOOR", home.path("doors/chess"));
 		const std::size_t body = s.find("\ntell() {\n");
-		for (const char *name : {"NORVANE", "DOOR", "FORMAT", "OPTIONS", "RUN", "PAUSE"}) {
-			std::size_t at = s.find("\n" + std::string(name) + "=");
-			EXPECT_LT(at, body) << name;
-			EXPECT_EQ(s.find("\n" + std::string(name) + "=", body), std::string::npos) << name;
+		for (const char *name : {"NORVANE", "DOOR", "FORMAT", "COMM", "OPTIONS", "RUN", "PAUSE"}) {
+			const std::string line = std::string("\n") + name + "=";
+			EXPECT_LT(s.find(line), body) << name;
+			EXPECT_EQ(s.find(line, body), std::string::npos) << name;
 		}
 		for (const auto &[name, value] : all) {
 			std::size_t at = s.find("\n" + name + "=");
@@ -340,14 +340,15 @@ TEST(DoorsysScript, BranchesOnTheExitCode)
 
 // FORMAT alone changed serves every format to every package's caller: the
 // door gets the file Norvane writes when run by hand on the same DOOR.SYS
-// with the same words (run before the script and after it, so a minute
-// that turns in between changes nothing).
+// with the same words and connection (run before the script and after it,
+// so a minute that turns in between changes nothing). BBSDEV.DRP, whose
+// logoff time moves with the second, is the next test's.
 TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
 {
 	if (not_native())
 		GTEST_SKIP() << not_native_reason;
 	for (const char *sample : samples) {
-		for (int format = 0; format < 8; format++) {
+		for (int format = 0; format < 9; format++) {
 			SCOPED_TRACE(std::string(sample) + " format " + std::to_string(format));
 			doorsys_bbs b;
 			std::string name = b.seat(3, sample, lines_of(sample));
@@ -357,7 +358,8 @@ TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
 			const std::vector<std::string> args{std::to_string(format), "out/", "LOCK", "SLIMIT", "20", "TLIMIT",
 							    "60"};
 			const std::map<std::string, std::string> env{
-				{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "7"}, {"NORVANE_DROPCASE", "lower"}};
+				{"NORVANE_INPUT", "DOOR.SYS"}, {"NORVANE_DOOR", "7"}, {"NORVANE_DROPCASE", "lower"},
+				{"NORVANE_COMM", "stdio"}};
 			result before = run_norvane(by_hand, args, b.home.path("norvane"), env, true);
 			std::vector<std::string> made = by_hand.list();
 			std::string first = made.size() == 1 ? by_hand.get("out/" + made[0]) : "";
@@ -377,6 +379,66 @@ TEST(DoorsysScript, ServesEveryFormatToEveryPackagesCaller)
 			EXPECT_FALSE(b.home.has("drop/node3/NORVANE.LOG"));
 			EXPECT_EQ(b.home.get("drop/node3/" + name), bytes);
 		}
+	}
+}
+
+// The doors of today, from the BBS's environment with a BBSDEV_DRP of its
+// own in it: a door of format 9 is told of the node's BBSDEV.DRP through
+// BBSDEV_DRP, a file the strict reader takes, for every package's caller;
+// a door of any other format gets no BBSDEV_DRP at all. COMM reaches both
+// files, socket:$4 with the fourth argument's handle; with no handle, or
+// COMM empty, DOOR.SYS line 1 decides, and where that is a serial port,
+// format 9 starts no door and console.log says what to set.
+TEST(DoorsysScript, OpensTodaysDoorsOnTheirConnection)
+{
+	if (not_native())
+		GTEST_SKIP() << not_native_reason;
+	const std::string wwiv_local = "wwiv5/b_local_wfc/door.sys";
+	struct today {
+		std::string name, sample;
+		int format;
+		const char *comm;		// COMM as the sysop sets it; nullptr as shipped
+		std::string handle;		// the fourth argument, if any
+		const char *type, *param;	// BBSDEV.DRP lines 2 and 3, DOOR32.SYS lines 1 and 2; nullptr: no door
+	};
+	std::vector<today> cases;
+	for (const char *sample : samples)
+		cases.push_back({"as shipped", sample, 9, nullptr, "", "stdio", ""});
+	cases.insert(cases.end(), {
+		{"as shipped", enigma_a, 8, nullptr, "", "0", "0"},
+		{"socket:$4 with a handle", enigma_a, 9, "socket:$4", "7", "socket", "7"},
+		{"socket:$4 with a handle", enigma_a, 8, "socket:$4", "7", "2", "7"},
+		{"socket:$4 with no handle, WWIV 5's console caller on COM0", wwiv_local, 9, "socket:$4", "", "local", ""},
+		{"COMM empty, a caller on COM1:", enigma_a, 8, "", "", "1", "1"},
+		{"COMM empty, a caller on COM1:", enigma_a, 9, "", "", nullptr, nullptr},
+	});
+	for (const today &c : cases) {
+		SCOPED_TRACE(c.name + ": " + c.sample + " format " + std::to_string(c.format));
+		doorsys_bbs b;
+		std::string name = b.seat(3, c.sample, lines_of(c.sample));
+		b.put_program("doors/chess/today", "#!/bin/sh\necho \"today opened on $1, BBSDEV_DRP ${BBSDEV_DRP-unset}\"\n");
+		std::map<std::string, std::string> set{{"FORMAT", std::to_string(c.format)}, {"RUN", "./today"}};
+		if (c.comm)
+			set["COMM"] = c.comm;
+		const std::string env = "PATH=" + b.home.path("bin") + " BBSDEV_DRP=" + b.drop(3) + "/bbsdev.drp";
+		outcome o = b.open("3 7 " + b.drop(3) + (c.handle.empty() ? "" : " " + c.handle), b.script(set),
+				   {"bbs", env.c_str(), "", ""});
+		const std::string file = c.format == 9 ? "bbsdev.drp" : "door32.sys";
+		const std::string at = b.home.path(b.out(3)) + "/" + file;
+		if (!c.type) {
+			EXPECT_EQ(o.out, setup_failed);
+			EXPECT_EQ(o.code, 255);
+			std::string log = b.console(3);
+			EXPECT_NE(log.find("\n" + serial_refused + "Door setup failed: norvane ended with 255\n"), std::string::npos)
+				<< log;
+			EXPECT_EQ(b.home.list(b.out(3)), (std::vector<std::string>{"NORVANE.LOG", "console.log"}));
+			continue;
+		}
+		EXPECT_EQ(o.out, "today opened on " + at + ", BBSDEV_DRP " + (c.format == 9 ? at : "unset") + "\n");
+		EXPECT_EQ(o.code, 0);
+		std::string got = b.home.get(b.out(3) + "/" + file);
+		expect_connection(got, c.format, c.type, c.param);
+		EXPECT_EQ(b.home.list("drop/node3"), std::vector<std::string>{name});
 	}
 }
 
@@ -463,7 +525,7 @@ TEST(DoorsysScript, OpensNoDoorOnABadSetting)
 	} cases[] = {
 		{"no DOOR.SYS argument", nullptr, nullptr, "3 7", usage, nullptr, usage_logged},
 		{"no DOOR.SYS argument, and an empty PATH", nullptr, nullptr, "3 7", usage, nullptr, usage_logged, "PATH="},
-		{"FORMAT 8", "FORMAT", "8", "", setup_failed, "Door setup failed: FORMAT=8 is no format - use 0 to 7\n", ""},
+		{"FORMAT 10", "FORMAT", "10", "", setup_failed, "Door setup failed: FORMAT=10 is no format - use 0 to 9\n", ""},
 		{"NORVANE not there", "NORVANE", "@/nowhere", "", setup_failed,
 		 "Door setup failed: NORVANE=@/nowhere is no directory\n", ""},
 		{"DOOR not there", "DOOR", "@/doors/none", "", in_syslog, nullptr,

@@ -202,9 +202,11 @@ TEST(Examples, ShellScriptStartsNoDoorWithoutANewDropFile)
 	const struct {
 		const char *name;
 		fs::perms perms;
+		int code;
 	} norvanes[] = {
-		{"norvane not executable", fs::perms::owner_read | fs::perms::owner_write},
-		{"a norvane that ends at once with 0", fs::perms::owner_all},
+		{"norvane not executable", fs::perms::owner_read | fs::perms::owner_write, 0},
+		{"a norvane that ends at once with 0", fs::perms::owner_all, 0},
+		{"a norvane that ends at once with 9, BBSDEV.DRP's code", fs::perms::owner_all, 9},
 	};
 	for (const auto &stub : norvanes) {
 		SCOPED_TRACE(stub.name);
@@ -212,7 +214,7 @@ TEST(Examples, ShellScriptStartsNoDoorWithoutANewDropFile)
 		b.seat(3);
 		b.home.mkdir("doors/chess/node3");
 		b.home.put("doors/chess/node3/door.sys", crlf(base_dsys()));
-		b.home.put("norvane/norvane", "#!/bin/sh\nexit 0\n");
+		b.home.put("norvane/norvane", "#!/bin/sh\nexit " + std::to_string(stub.code) + "\n");
 		fs::permissions(b.home.path("norvane/norvane"), stub.perms);
 		outcome o = b.open(3, b.script(), b.path(false));
 		EXPECT_EQ(o.out, not_run);
@@ -241,6 +243,58 @@ TEST(Examples, ShellScriptStartsNoDoorWithoutANewDropFile)
 	EXPECT_NE(log.find("door.sys"), std::string::npos) << log;
 	EXPECT_EQ(log.find("Norvane"), std::string::npos) << log;
 	fs::permissions(b.home.path("doors/chess/node3"), fs::perms::owner_all, fs::perm_options::add);
+}
+
+// The Wildcat! kits set to the doors of today: a caller on COM1: gets
+// DOOR32.SYS's serial port 1, a caller at the console BBSDEV.DRP, and a
+// caller on COM1: no BBSDEV.DRP and no door, the reason in NORVANE.LOG.
+struct today {
+	const char *name;
+	int format;
+	const char *port;		// DOOR.SYS line 1
+	const char *type, *param;	// as expect_connection has them; nullptr: no door
+};
+const today todays[] = {
+	{"a caller on COM1:", 8, "COM1:", "1", "1"},
+	{"a caller at the console", 9, "COM0:", "local", ""},
+	{"a caller on COM1:", 9, "COM1:", nullptr, nullptr},
+};
+
+// Format 9's refusal as NORVANE.LOG keeps it, without its line end.
+std::string logged_refusal()
+{
+	return serial_refused.substr(0, serial_refused.size() - 1);
+}
+
+// door.sh with its format number and its drop file's name changed, as its
+// comments say, for a door that says what it was given; the BBS has a
+// BBSDEV_DRP of its own, which a door of format 8 must not see.
+TEST(Examples, ShellScriptOpensTodaysDoors)
+{
+	if (windows_bin() || dos_bin())
+		GTEST_SKIP() << "door.sh is for Linux BBSes";
+	for (const today &t : todays) {
+		SCOPED_TRACE(std::string(t.name) + ": format " + std::to_string(t.format));
+		linux_bbs b;
+		b.home.dsys[0] = t.port;
+		b.seat(3);
+		b.home.put("doors/chess/chess", "#!/bin/sh\necho \"chess opened on $1, BBSDEV_DRP ${BBSDEV_DRP-unset}\"\n");
+		const std::string file = t.format == 9 ? "bbsdev.drp" : "door32.sys";
+		std::string script = edited(b.script(), "norvane 5 ", "norvane " + std::to_string(t.format) + " ");
+		script = edited(script, "\nFILE=door.sys\n", "\nFILE=" + file + "\n");
+		outcome o = b.open(3, script, b.path() + " BBSDEV_DRP=" + b.home.path("nodes/node3/bbsdev.drp"));
+		const std::string at = b.home.path("doors/chess/node3/" + file);
+		if (!t.type) {
+			EXPECT_EQ(o.out, setup_failed);
+			EXPECT_EQ(o.code, 255);
+			EXPECT_NE(b.home.get("nodes/node3/NORVANE.LOG").find(logged_refusal()), std::string::npos);
+			EXPECT_EQ(b.home.list("doors/chess/node3"), std::vector<std::string>{"console.log"});
+			continue;
+		}
+		EXPECT_EQ(o.out, "chess opened on " + at + ", BBSDEV_DRP " + (t.format == 9 ? at : "unset") + "\n");
+		EXPECT_EQ(o.code, 0);
+		expect_connection(b.home.get("doors/chess/node3/" + file), t.format, t.type, t.param);
+	}
 }
 
 // DOOR.BAT's machine: NORVANE holds NORVANE.CFG and the lists (and
@@ -356,6 +410,56 @@ void batch_branches()
 			EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
 			EXPECT_EQ(m.disk.list("DOORS/CHESS/NODE3"), std::vector<std::string>{});
 		}
+	}
+}
+
+// DOOR.BAT with its format number and its drop file's name changed as its
+// comments say: the DOS one's door is CHESS.EXE on that file; the Windows
+// one's an ECHO of the file and of BBSDEV_DRP, the BBS having set one of
+// its own. Under DOSBox BBSDEV.DRP's logoff time is DOS's local time,
+// which NORVANE.COM takes for UTC without TZ, so there it is not compared
+// with the host's clock.
+TEST(Examples, BatchFileOpensTodaysDoors)
+{
+	if (no_batch_runner())
+		GTEST_SKIP() << no_batch_reason;
+	for (const today &t : todays) {
+		SCOPED_TRACE(std::string(t.name) + ": format " + std::to_string(t.format));
+		dos_bbs m;
+		m.disk.dsys[0] = t.port;
+		m.seat(3);
+		const std::string f = std::to_string(t.format), file = t.format == 9 ? "BBSDEV.DRP" : "DOOR32.SYS";
+		std::string bat;
+		if (m.dos) {
+			bat = edited(m.door_bat(), "NORVANE 5 ", "NORVANE " + f + " ");
+			bat = edited(bat, "NODE%1\\DOOR.SYS", "NODE%1\\" + file);
+			bat = edited(bat, "DEL DOOR.SYS", "DEL " + file);
+		} else {
+			bat = read_file((examples / "windows" / "DOOR.BAT").string());
+			bat = edited(bat, "SET DOORDIR=C:\\DOORS\\CHESS", "SET DOORDIR=" + m.root() + "\\DOORS\\CHESS");
+			bat = edited(bat, "norvane 5 ", "norvane " + f + " ");
+			bat = edited(bat, "NEQ 5 ", "NEQ " + f + " ");
+			bat = edited(bat, "NODE%~1\\DOOR.SYS", "NODE%~1\\" + file);
+			bat = edited(bat, "CHESS.EXE NODE%~1\\" + file, "ECHO chess opened on NODE%~1\\" + file + " [%BBSDEV_DRP%]");
+		}
+		m.disk.put("DOORS/CHESS/DOOR.BAT", bat);
+		std::vector<std::string> lines{"CD " + m.node_dir(3), m.open("3")};
+		if (!m.dos)
+			lines.insert(lines.begin(), "SET BBSDEV_DRP=" + m.node_dir(3) + "\\BBSDEV.DRP");
+		outcome o = m.run(lines);
+		EXPECT_EQ(m.here(), m.node_dir(3) + "\r\n");
+		if (!t.type) {
+			EXPECT_NE(o.out.find(setup_failed), std::string::npos) << o.out;
+			EXPECT_EQ(o.out.find("chess opened"), std::string::npos) << o.out;
+			EXPECT_NE(m.disk.get("BBS/NODE3/NORVANE.LOG").find(logged_refusal()), std::string::npos);
+			EXPECT_EQ(m.disk.list("DOORS/CHESS/NODE3"), std::vector<std::string>{});
+			continue;
+		}
+		const std::string at = m.root() + "\\DOORS\\CHESS\\NODE3\\" + file;
+		std::string says = m.dos ? "chess opened" : "chess opened on NODE3\\" + file + " [" + (t.format == 9 ? at : "") + "]";
+		EXPECT_NE(o.out.find(says + "\n"), std::string::npos) << o.out;
+		expect_connection(m.disk.get("DOORS/CHESS/NODE3/" + file), t.format, t.type, t.param,
+				  m.dos ? 0 : std::time(nullptr));
 	}
 }
 

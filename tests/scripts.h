@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bbsdev.h"
 #include "e2e.h"
 
 inline std::string replaced(std::string s, const std::string &from, const std::string &to)
@@ -118,4 +120,25 @@ inline void open_to_all(const std::string &dir)
 	for (const auto &e : std::filesystem::recursive_directory_iterator(dir))
 		if (!e.is_symlink())
 			std::filesystem::permissions(e.path(), all);
+}
+
+// Norvane's console line for format 9 when DOOR.SYS line 1 names a serial
+// port and nothing else names the connection.
+inline const std::string serial_refused = "Cannot write BBSDEV.DRP: a serial port has no BBSDEV.DRP form - set "
+					  "NORVANE_COMM to local, stdio or socket:N\n";
+
+// The connection a door of format 8 or 9 was given in its drop file `got`:
+// DOOR32.SYS lines 1 and 2, or BBSDEV.DRP lines 2 and 3 in a file the
+// strict reader takes at the moment `now`.
+inline void expect_connection(const std::string &got, int format, const std::string &type, const std::string &param,
+			      std::int64_t now = std::time(nullptr))
+{
+	int first = 1;
+	if (format == 9) {
+		bbsdev_file f = read_bbsdev(got, now);
+		EXPECT_EQ(f.refused, "") << got;
+		first = 2;
+	}
+	EXPECT_EQ(line_of(got, first), type);
+	EXPECT_EQ(line_of(got, first + 1), param);
 }

@@ -40,6 +40,8 @@ IF EXIST NODE%1\DOOR.SYS GOTO FAILED
 CD %NODEDIR%
 REM Guard words first, lists last: should DOS cut the line, it shortens a
 REM list, which turns callers away, and lets no caller past a lost word.
+REM For DOOR32.SYS or BBSDEV.DRP put 8 or 9 here, and its name in place of
+REM DOOR.SYS in the lines that delete, test and hand on the door's file.
 NORVANE 5 %DOORDRV%%DOORDIR%\NODE%1\ LOCK ASWAP SLIMIT 20 TLIMIT 60
 REM ERRORLEVEL n is true for n or higher, so the highest codes come first.
 IF ERRORLEVEL 255 GOTO FAILED
@@ -49,7 +51,7 @@ IF ERRORLEVEL 80 GOTO NODE
 IF ERRORLEVEL 70 GOTO CONF
 IF ERRORLEVEL 50 GOTO LEVEL
 IF ERRORLEVEL 40 GOTO NOALIAS
-REM 0 to 7: the drop file is written (5 here).
+REM 0 to 9: the drop file is written (5 here).
 %DOORDRV%
 CD %DOORDIR%
 IF NOT EXIST NODE%1\DOOR.SYS GOTO FAILED

@@ -8,6 +8,11 @@ NORVANE=/bbs/norvane
 DOOR=/bbs/doors/chess
 # Each node's drop file goes to a directory of its own.
 OUT=$DOOR/node$1
+# The drop file of the format on norvane's line below, in lower case:
+# door.sys for 5; door32.sys for 8; bbsdev.drp for 9, which the door is told
+# of in BBSDEV_DRP as well, and which a caller on a serial port (DOOR.SYS
+# line 1 COMn) gets only once NORVANE_COMM names another connection.
+FILE=door.sys
 
 if [ -z "$1" ]; then
 	echo "Door setup failed: door.sh needs the node number (door.sh 3)."
@@ -24,21 +29,24 @@ LOG=${OUT}console.log
 
 # Should norvane not run, no drop file is better than the last caller's,
 # and one that cannot be removed must not reach the door either.
-rm -f "${OUT}door.sys" 2>>"$LOG"
+rm -f "$OUT$FILE" 2>>"$LOG"
 code=127
-if [ ! -e "${OUT}door.sys" ]; then
+if [ ! -e "$OUT$FILE" ]; then
 	# Guard words first, lists last. The door is built for Linux and looks
-	# for door.sys in lower case.
+	# for its drop file in lower case.
 	NORVANE_DROPCASE=lower norvane 5 "$OUT" \
 		LOCK ASWAP SLIMIT 20 TLIMIT 60 >>"$LOG" 2>&1
 	code=$?
-	# A code of 0 to 7 and no drop file: whatever ran was no norvane.
-	[ $code -gt 7 ] || [ -f "${OUT}door.sys" ] || code=127
+	# A code of 0 to 9 and no drop file: whatever ran was no norvane.
+	[ $code -gt 9 ] || [ -f "$OUT$FILE" ] || code=127
 fi
 case $code in
-0|1|2|3|4|5|6|7)
-	# The door is told where this node's drop file is.
-	cd "$DOOR" && ./chess "${OUT}door.sys"
+0|1|2|3|4|5|6|7|8|9)
+	# The door is told where this node's drop file is; a door of BBSDEV.DRP
+	# reads the file BBSDEV_DRP names before any other.
+	unset BBSDEV_DRP
+	[ $code -eq 9 ] && BBSDEV_DRP=$OUT$FILE && export BBSDEV_DRP
+	cd "$DOOR" && ./chess "$OUT$FILE"
 	code=$? ;;
 40) echo "This door shows callers by their alias: please set one first." ;;
 50|60) echo "Your security level does not allow this door." ;;

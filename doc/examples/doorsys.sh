@@ -1,9 +1,9 @@
 #!/bin/sh
 # Opens a door for a caller of a BBS that writes DOOR.SYS alone (Synchronet,
 # ENiGMA½, WWIV 5, Mystic, Maximus NG, ViSiON/3). Copy it into the door's
-# directory and set the six lines below. The BBS runs it by its full path
-# with the node, the door number the sysop typed there, and the directory it
-# left DOOR.SYS in, or that DOOR.SYS itself:
+# directory and set the seven lines below. The BBS runs it by its full
+# path with the node, the door number the sysop typed there, and the
+# directory it left DOOR.SYS in, or that DOOR.SYS itself:
 # "/bbs/doors/chess/doorsys.sh 3 7 /bbs/enigma/drop/node3".
 
 # The directory with NORVANE.CFG and the LOCKDOOR.n and OPENDOOR.n lists,
@@ -15,8 +15,16 @@ NORVANE=/bbs/norvane
 DOOR=/bbs/doors/chess
 # The drop file the door reads, in lower case: 0 callinfo.bbs, 1
 # dorinfo1.def, 2 chain.txt, 3 door.sys (35 lines), 4 pcboard.sys, 5
-# door.sys (52 lines), 6 door.sys (DOORWAY), 7 sfdoors.dat.
+# door.sys (52 lines), 6 door.sys (DOORWAY), 7 sfdoors.dat, 8 door32.sys,
+# 9 bbsdev.drp, which the door is told of in BBSDEV_DRP as well.
 FORMAT=5
+# How the door talks to the caller, for formats 8 and 9: stdio (the BBS
+# joins the door's standard I/O to the caller), local, or socket:N;
+# socket:$4 takes the handle the BBS adds as a fourth argument (%H for
+# Synchronet and WWIV 5, %0 for Mystic). Empty, or socket: with no fourth
+# argument, DOOR.SYS line 1 decides: COM0 is local, COMn serial port n,
+# which BBSDEV.DRP cannot name.
+COMM=stdio
 # Norvane's option words, guard words first. LOCK and OPEN need their list
 # in $NORVANE: an empty LOCKDOOR.n bars nobody, an empty OPENDOOR.n admits
 # nobody. Synchronet puts the alias on line 10 unless the door's "real
@@ -80,7 +88,9 @@ case $FORMAT in
 3|5|6) FILE=door.sys ;;
 4) FILE=pcboard.sys ;;
 7) FILE=sfdoors.dat ;;
-*) fail "FORMAT=$FORMAT is no format - use 0 to 7" ;;
+8) FILE=door32.sys ;;
+9) FILE=bbsdev.drp ;;
+*) fail "FORMAT=$FORMAT is no format - use 0 to 9" ;;
 esac
 [ -d "$NORVANE" ] || fail "NORVANE=$NORVANE is no directory"
 
@@ -115,12 +125,17 @@ cd "$drop" 2>>"${OUT}console.log" || fail "cannot change to $drop"
 
 # The caller from DOOR.SYS alone; the door number names this door's lists;
 # NORVANE.LOG kept in the node's directory; the drop file in lower case, as
-# a door built for Linux looks for it.
+# a door built for Linux looks for it; the connection, with a socket the BBS
+# gave no handle for left to DOOR.SYS line 1.
+case $COMM in
+[Ss][Oo][Cc][Kk][Ee][Tt]:) COMM= ;;
+esac
 NORVANE_INPUT=DOOR.SYS
 NORVANE_DOOR=$number
 NORVANE_LOG=$OUT
 NORVANE_DROPCASE=lower
-export NORVANE_INPUT NORVANE_DOOR NORVANE_LOG NORVANE_DROPCASE
+NORVANE_COMM=$COMM
+export NORVANE_INPUT NORVANE_DOOR NORVANE_LOG NORVANE_DROPCASE NORVANE_COMM
 # Should norvane not run, no drop file is better than the last caller's,
 # and a last caller's file that cannot be deleted opens no door.
 rm -f "$OUT$FILE" 2>>"${OUT}console.log"
@@ -142,4 +157,8 @@ esac
 # any other code came from a norvane that failed, or from no norvane.
 [ $code -eq $FORMAT ] || fail "norvane ended with $code"
 [ -f "$OUT$FILE" ] || fail "norvane ended with $code but wrote no $OUT$FILE"
+# A door of BBSDEV.DRP reads the file BBSDEV_DRP names before any other: set
+# for format 9 alone, so no other format's door takes one the BBS left.
+unset BBSDEV_DRP
+[ "$FORMAT" = 9 ] && BBSDEV_DRP=$OUT$FILE && export BBSDEV_DRP
 cd "$DOOR" && $RUN "$OUT$FILE"

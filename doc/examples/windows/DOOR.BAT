@@ -10,6 +10,9 @@ SETLOCAL
 REM Edit this: the door's folder.
 SET DOORDIR=C:\DOORS\CHESS
 IF "%~1"=="" GOTO NONODE
+REM The drop file of the format on the norvane line: for DOOR32.SYS or
+REM BBSDEV.DRP put 8 or 9 there and in its NEQ test, and the file's name
+REM here and in the door's line.
 SET DROP=%DOORDIR%\NODE%~1\DOOR.SYS
 REM The door must not start on the last caller's file, nor on one that
 REM cannot be deleted (read-only).
@@ -17,8 +20,9 @@ IF EXIST "%DROP%" DEL "%DROP%"
 IF EXIST "%DROP%" GOTO FAILED
 REM Inside quotes the path ends in \\: the C runtime reads \" as a quote.
 norvane 5 "%DOORDIR%\NODE%~1\\" LOCK ASWAP SLIMIT 20 TLIMIT 60
-REM The exact code: 5, the format number, is a drop file written; 9009 is
-REM cmd's own for a norvane it cannot find, and every other code fails.
+REM The exact code: 5, the format number (8 or 9 as above), is a drop file
+REM written; 9009 is cmd's own for a norvane it cannot find, and every other
+REM code fails.
 SET CODE=%ERRORLEVEL%
 IF %CODE% EQU 40 GOTO NOALIAS
 IF %CODE% EQU 50 GOTO LEVEL
@@ -30,8 +34,11 @@ IF %CODE% EQU 100 GOTO CLOSED
 IF %CODE% NEQ 5 GOTO FAILED
 IF NOT EXIST "%DROP%" GOTO FAILED
 REM The door runs in its own folder; POPD takes the BBS back to the node's
-REM drive and folder. It is told where this node's DOOR.SYS is. A door that
+REM drive and folder. It is told where this node's drop file is; a door of
+REM BBSDEV.DRP reads the file BBSDEV_DRP names before any other. A door that
 REM is a batch file needs CALL (CALL CHESS.BAT) to come back.
+SET BBSDEV_DRP=
+IF %CODE% EQU 9 SET BBSDEV_DRP=%DROP%
 PUSHD "%DOORDIR%"
 CHESS.EXE NODE%~1\DOOR.SYS
 POPD

@@ -2,7 +2,8 @@
 REM Opens the chess door for a caller of a BBS for Windows that writes
 REM DOOR.SYS alone (Synchronet, Mystic). The door's command line names this
 REM file by its full path, the node, the door number the sysop typed there,
-REM and the folder the BBS left DOOR.SYS in, or that DOOR.SYS itself:
+REM and the folder the BBS left DOOR.SYS in, or that DOOR.SYS itself, and
+REM may add the socket handle (COMM below):
 REM "C:\DOORS\CHESS\DOORSYS.BAT 3 7 C:\MYSTIC\TEMP3\". Norvane reads the
 REM caller from that DOOR.SYS; its lines go to console.log, and NORVANE.LOG
 REM is kept, in the door's folder for the node, C:\DOORS\CHESS\NODE3, since
@@ -14,8 +15,15 @@ SET NORVANE=C:\NORVANE
 REM The door's folder, which the user the BBS runs doors as must be able to
 REM write.
 SET DOOR=C:\DOORS\CHESS
-REM The drop file the door reads: Norvane's format number, 0 to 7.
+REM The drop file the door reads: Norvane's format number, 0 to 9; for 9,
+REM BBSDEV.DRP, the door is told of it in BBSDEV_DRP as well.
 SET FORMAT=5
+REM How the door talks to the caller, for formats 8 and 9: socket:%~4 is
+REM the socket handle the BBS gives as the fourth argument (Synchronet's
+REM %H, Mystic's %0); or local, or stdio. With no fourth argument, or COMM
+REM empty, DOOR.SYS line 1 decides: COM0 is local, COMn serial port n,
+REM which BBSDEV.DRP cannot name.
+SET COMM=socket:%~4
 REM The option words, guard words first. LOCK and OPEN need their list in
 REM NORVANE: an empty LOCKDOOR.n bars nobody, an empty OPENDOOR.n admits
 REM nobody. Synchronet puts the alias on line 10 unless the door's "real
@@ -63,7 +71,9 @@ IF "%FORMAT%"=="4" SET DROPFILE=PCBOARD.SYS
 IF "%FORMAT%"=="5" SET DROPFILE=DOOR.SYS
 IF "%FORMAT%"=="6" SET DROPFILE=DOOR.SYS
 IF "%FORMAT%"=="7" SET DROPFILE=SFDOORS.DAT
-SET WHY=FORMAT=%FORMAT% is no format - use 0 to 7
+IF "%FORMAT%"=="8" SET DROPFILE=DOOR32.SYS
+IF "%FORMAT%"=="9" SET DROPFILE=BBSDEV.DRP
+SET WHY=FORMAT=%FORMAT% is no format - use 0 to 9
 IF NOT DEFINED DROPFILE GOTO WHY
 REM A list named in OPTIONS must be in NORVANE: Norvane alone would let
 REM everyone in when the LOCK list is elsewhere.
@@ -89,10 +99,13 @@ SET WHY=cannot change to %DROP%
 (call )
 PUSHD "%DROP%" 2>>"%LOG%"
 IF ERRORLEVEL 1 GOTO WHY
-REM The caller from DOOR.SYS alone; the door number names this door's lists.
+REM The caller from DOOR.SYS alone; the door number names this door's
+REM lists; a socket the BBS gave no handle for is left to DOOR.SYS line 1.
 SET NORVANE_INPUT=DOOR.SYS
 SET NORVANE_DOOR=%DOORN%
 SET NORVANE_LOG=%OUT%
+IF /I "%COMM%"=="socket:" SET COMM=
+SET NORVANE_COMM=%COMM%
 SET PATH=%NORVANE%;%PATH%
 REM Norvane by its full path, not one a caller could leave in the BBS's
 REM folder; inside quotes the path ends in \\, as the C runtime reads \" as
@@ -115,7 +128,11 @@ GOTO WHY
 
 :START
 REM The door runs in its own folder and is told where this node's drop file
-REM is; CALL brings a door that is a batch file back here.
+REM is; CALL brings a door that is a batch file back here. A door of
+REM BBSDEV.DRP reads the file BBSDEV_DRP names before any other: set for
+REM format 9 alone, so no other format's door takes one the BBS left.
+SET BBSDEV_DRP=
+IF "%FORMAT%"=="9" SET BBSDEV_DRP=%OUT%\%DROPFILE%
 PUSHD "%DOOR%"
 CALL %RUN% "%OUT%\%DROPFILE%"
 SET CODE=%ERRORLEVEL%
