@@ -335,8 +335,11 @@ TEST(DoorsysBatch, OpensTodaysDoorsOnTheirConnection)
 		int format;
 		const char *handle;		// the fourth argument, "" for none
 		const char *type, *param;	// BBSDEV.DRP lines 2 and 3, DOOR32.SYS lines 1 and 2; nullptr: no door
+		const char *bbsid = nullptr;	// BBSID as the sysop sets it; nullptr as shipped
 	} cases[] = {
 		{"Synchronet's %H", synchronet, 9, "1234", "socket", "1234"},
+		{"Mystic's %0, BBSID set", mystic, 9, "5", "socket", "5", "Mystic"},
+		{"Synchronet's %H, BBSID set", synchronet, 8, "1234", "2", "1234", "Synchronet"},
 		{"Mystic's %0", mystic, 9, "5", "socket", "5"},
 		{"Synchronet's %H", synchronet, 8, "1234", "2", "1234"},
 		{"no handle, a caller at the console on COM0:", sysop, 9, "", "local", ""},
@@ -349,9 +352,12 @@ TEST(DoorsysBatch, OpensTodaysDoorsOnTheirConnection)
 		const std::string dsys = b.disk.get(std::string(c.p.folder) + "/DOOR.SYS");
 		b.disk.put("DOORS/CHESS/TODAY.BAT", "@ECHO OFF\r\nECHO today opened on %~1, BBSDEV_DRP [%BBSDEV_DRP%]\r\n");
 		std::string script = b.script({{"SET FORMAT=5\r\n", "SET FORMAT=" + std::to_string(c.format) + "\r\n"},
-					       {"SET RUN=CHESS.BAT\r\n", "SET RUN=TODAY.BAT\r\n"}});
+					       {"SET RUN=CHESS.BAT\r\n", "SET RUN=TODAY.BAT\r\n"},
+					       {"SET BBSID=\r\n", std::string("SET BBSID=") + (c.bbsid ? c.bbsid : "") + "\r\n"}});
 		std::string args = "3 7 " + b.where(c.p) + (*c.handle ? std::string(" ") + c.handle : "");
-		outcome o = b.open(script, args, "BBS", "DOORS/CHESS", "SET BBSDEV_DRP=" + b.win(c.p.folder) + "\\BBSDEV.DRP");
+		// What the BBS may have set of its own is not what the door gets.
+		outcome o = b.open(script, args, "BBS", "DOORS/CHESS",
+				   "SET BBSDEV_DRP=" + b.win(c.p.folder) + "\\BBSDEV.DRP\r\nSET NORVANE_BBSID=Elsewhere");
 		const std::string file = drop_names[c.format], at = b.win(b.out(3)) + "\\" + file;
 		if (!c.type) {
 			EXPECT_EQ(o.out, std::string(setup_failed) + "\n");
@@ -366,6 +372,7 @@ TEST(DoorsysBatch, OpensTodaysDoorsOnTheirConnection)
 		EXPECT_EQ(o.code, 0);
 		std::string got = b.disk.get(b.out(3) + "/" + file);
 		expect_connection(got, c.format, c.type, c.param);
+		EXPECT_EQ(line_of(got, c.format == 9 ? 14 : 4), c.bbsid ? c.bbsid : "Norvane 2.01");
 		expect_bbs_folder_untouched(b, c.p, dsys);
 	}
 }

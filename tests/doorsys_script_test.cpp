@@ -144,7 +144,7 @@ struct doorsys_bbs {
 		all.emplace("NORVANE", home.path("norvane"));
 		all.emplace("DOOR", home.path("doors/chess"));
 		const std::size_t body = s.find("\ntell() {\n");
-		for (const char *name : {"NORVANE", "DOOR", "FORMAT", "COMM", "OPTIONS", "RUN", "PAUSE"}) {
+		for (const char *name : {"NORVANE", "DOOR", "FORMAT", "COMM", "BBSID", "OPTIONS", "RUN", "PAUSE"}) {
 			const std::string line = std::string("\n") + name + "=";
 			EXPECT_LT(s.find(line), body) << name;
 			EXPECT_EQ(s.find(line, body), std::string::npos) << name;
@@ -400,6 +400,7 @@ TEST(DoorsysScript, OpensTodaysDoorsOnTheirConnection)
 		const char *comm;		// COMM as the sysop sets it; nullptr as shipped
 		std::string handle;		// the fourth argument, if any
 		const char *type, *param;	// BBSDEV.DRP lines 2 and 3, DOOR32.SYS lines 1 and 2; nullptr: no door
+		const char *bbsid = nullptr;	// BBSID as the sysop sets it; nullptr as shipped
 	};
 	std::vector<today> cases;
 	for (const char *sample : samples)
@@ -411,6 +412,8 @@ TEST(DoorsysScript, OpensTodaysDoorsOnTheirConnection)
 		{"socket:$4 with no handle, WWIV 5's console caller on COM0", wwiv_local, 9, "socket:$4", "", "local", ""},
 		{"COMM empty, a caller on COM1:", enigma_a, 8, "", "", "1", "1"},
 		{"COMM empty, a caller on COM1:", enigma_a, 9, "", "", nullptr, nullptr},
+		{"BBSID set", "wwiv5/d_live_telnet/door.sys", 8, nullptr, "", "0", "0", "WWIV 5"},
+		{"BBSID set", "wwiv5/d_live_telnet/door.sys", 9, nullptr, "", "stdio", "", "WWIV 5"},
 	});
 	for (const today &c : cases) {
 		SCOPED_TRACE(c.name + ": " + c.sample + " format " + std::to_string(c.format));
@@ -420,7 +423,11 @@ TEST(DoorsysScript, OpensTodaysDoorsOnTheirConnection)
 		std::map<std::string, std::string> set{{"FORMAT", std::to_string(c.format)}, {"RUN", "./today"}};
 		if (c.comm)
 			set["COMM"] = c.comm;
-		const std::string env = "PATH=" + b.home.path("bin") + " BBSDEV_DRP=" + b.drop(3) + "/bbsdev.drp";
+		if (c.bbsid)
+			set["BBSID"] = std::string("\"") + c.bbsid + "\"";
+		// What the BBS may have set of its own is not what the door gets.
+		const std::string env = "PATH=" + b.home.path("bin") + " BBSDEV_DRP=" + b.drop(3) + "/bbsdev.drp" +
+					" NORVANE_BBSID=Elsewhere";
 		outcome o = b.open("3 7 " + b.drop(3) + (c.handle.empty() ? "" : " " + c.handle), b.script(set),
 				   {"bbs", env.c_str(), "", ""});
 		const std::string file = c.format == 9 ? "bbsdev.drp" : "door32.sys";
@@ -438,6 +445,7 @@ TEST(DoorsysScript, OpensTodaysDoorsOnTheirConnection)
 		EXPECT_EQ(o.code, 0);
 		std::string got = b.home.get(b.out(3) + "/" + file);
 		expect_connection(got, c.format, c.type, c.param);
+		EXPECT_EQ(line_of(got, c.format == 9 ? 14 : 4), c.bbsid ? c.bbsid : "Norvane 2.01");
 		EXPECT_EQ(b.home.list("drop/node3"), std::vector<std::string>{name});
 	}
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Opens a door for a caller of a BBS that writes DOOR.SYS alone (Synchronet,
 # ENiGMA½, WWIV 5, Mystic, Maximus NG, ViSiON/3). Copy it into the door's
-# directory and set the seven lines below. The BBS runs it by its full
+# directory and set the eight lines below. The BBS runs it by its full
 # path with the node, the door number the sysop typed there, and the
 # directory it left DOOR.SYS in, or that DOOR.SYS itself:
 # "/bbs/doors/chess/doorsys.sh 3 7 /bbs/enigma/drop/node3".
@@ -25,6 +25,10 @@ FORMAT=5
 # argument, DOOR.SYS line 1 decides: COM0 is local, COMn serial port n,
 # which BBSDEV.DRP cannot name.
 COMM=stdio
+# The BBS's name on formats 8 and 9 (Norvane's NORVANE_BBSID), 1 to 60
+# printable ASCII characters: Synchronet, ENiGMA, WWIV 5, Mystic, Maximus
+# NG, ViSiON/3. Empty, they name Norvane 2.01.
+BBSID=
 # Norvane's option words, guard words first. LOCK and OPEN need their list
 # in $NORVANE: an empty LOCKDOOR.n bars nobody, an empty OPENDOOR.n admits
 # nobody. Synchronet puts the alias on line 10 unless the door's "real
@@ -135,7 +139,8 @@ NORVANE_DOOR=$number
 NORVANE_LOG=$OUT
 NORVANE_DROPCASE=lower
 NORVANE_COMM=$COMM
-export NORVANE_INPUT NORVANE_DOOR NORVANE_LOG NORVANE_DROPCASE NORVANE_COMM
+NORVANE_BBSID=$BBSID
+export NORVANE_INPUT NORVANE_DOOR NORVANE_LOG NORVANE_DROPCASE NORVANE_COMM NORVANE_BBSID
 # Should norvane not run, no drop file is better than the last caller's,
 # and a last caller's file that cannot be deleted opens no door.
 rm -f "$OUT$FILE" 2>>"${OUT}console.log"

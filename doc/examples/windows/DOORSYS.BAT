@@ -24,6 +24,10 @@ REM %H, Mystic's %0); or local, or stdio. With no fourth argument, or COMM
 REM empty, DOOR.SYS line 1 decides: COM0 is local, COMn serial port n,
 REM which BBSDEV.DRP cannot name.
 SET COMM=socket:%~4
+REM The BBS's name on formats 8 and 9 (Norvane's NORVANE_BBSID), 1 to 60
+REM printable ASCII characters: Synchronet, Mystic. Empty, they name
+REM Norvane 2.01.
+SET BBSID=
 REM The option words, guard words first. LOCK and OPEN need their list in
 REM NORVANE: an empty LOCKDOOR.n bars nobody, an empty OPENDOOR.n admits
 REM nobody. Synchronet puts the alias on line 10 unless the door's "real
@@ -106,6 +110,7 @@ SET NORVANE_DOOR=%DOORN%
 SET NORVANE_LOG=%OUT%
 IF /I "%COMM%"=="socket:" SET COMM=
 SET NORVANE_COMM=%COMM%
+SET NORVANE_BBSID=%BBSID%
 SET PATH=%NORVANE%;%PATH%
 REM Norvane by its full path, not one a caller could leave in the BBS's
 REM folder; inside quotes the path ends in \\, as the C runtime reads \" as
