@@ -877,7 +877,7 @@ TEST(Examples, ExampleNodeAsTheNativeBuildConvertsIt)
 	if (test_bin() == NORVANE_BIN)
 		GTEST_SKIP() << "the binary under test is the native build";
 	std::vector<std::vector<std::string>> runs;
-	for (int format = 0; format < 8; format++) {
+	for (int format = 0; format < 10; format++) {
 		runs.push_back({std::to_string(format), "out/"});
 		runs.push_back({std::to_string(format), "out/", "ASWAP", "TLIMIT", "30"});
 	}
