@@ -254,6 +254,19 @@ void forget_clock(const command &c, pid_t pid)
 		}
 }
 
+// The run's wait status, its clock forgotten while it is still a zombie:
+// once reaped, its pid may name another test's process at once, and the
+// names then that process's own clock.
+int reap(const command &c, pid_t pid)
+{
+	siginfo_t info{};
+	waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+	forget_clock(c, pid);
+	int st = 0;
+	waitpid(pid, &st, 0);
+	return st;
+}
+
 // The runner's words, then the binary under test.
 std::vector<std::string> under_test(const std::string &bin)
 {
@@ -363,10 +376,7 @@ result run_one(node &n, const command &c, const std::function<void()> &in_child)
 	while ((got = read(fds[0], buf, sizeof buf)) > 0)
 		r.out.append(buf, static_cast<std::size_t>(got));
 	close(fds[0]);
-	int st = 0;
-	waitpid(pid, &st, 0);
-	forget_clock(c, pid);
-	r.code = exit_code(st);
+	r.code = exit_code(reap(c, pid));
 	return r;
 }
 
@@ -534,9 +544,7 @@ std::vector<result> run_together(node &n, const std::vector<std::vector<std::str
 	close(gate[1]);
 	std::vector<result> results;
 	for (std::size_t i = 0; i < pids.size(); i++) {
-		int st = 0;
-		waitpid(pids[i], &st, 0);
-		forget_clock(clock, pids[i]);
+		int st = reap(clock, pids[i]);
 		std::ifstream f(con + "/" + std::to_string(i), std::ios::binary);
 		std::ostringstream s;
 		s << f.rdbuf();
