@@ -134,8 +134,9 @@ struct linux_bbs {
 		     const std::string &as = "") const
 	{
 		home.put("door.sh", script);
-		return shell("cd " + home.path("nodes/node" + std::to_string(k)) + " && " + as + "env -i PATH=" + path +
-			     " /bin/sh " + home.path("door.sh") + (numbered ? " " + std::to_string(k) : "") + " 2>&1");
+		return shell("cd " + home.path("nodes/node" + std::to_string(k)) + " && " + as + "env -i PATH=" + path + " " +
+			     shifted_clock_words() + "/bin/sh " + home.path("door.sh") + (numbered ? " " + std::to_string(k) : "") +
+			     " 2>&1");
 	}
 	std::string console(int k) const { return home.get("doors/chess/node" + std::to_string(k) + "/console.log"); }
 };

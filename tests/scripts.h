@@ -109,7 +109,9 @@ inline std::optional<std::string> unprivileged()
 		return "";
 	if (access("/usr/bin/setpriv", X_OK) != 0)
 		return std::nullopt;
-	return "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+	// On a build's shifted clock the user cannot open the semaphore that
+	// root's libfaketime shares: the command after it sets its own clock.
+	return "/usr/bin/env -u LD_PRELOAD -u FAKETIME_SHARED /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
 }
 
 // Everything below `dir` open to every user, as a BBS's shared tree is.
