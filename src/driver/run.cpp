@@ -317,6 +317,7 @@ void run(int argc, char **argv)
 	read_inputs();
 	if (opts)
 		check_caller();
+	// The line buffer's room goes back before the writer builds its texts.
 	fin = std::string();
 	writers[outform]();
 	finish();

@@ -9,6 +9,20 @@
 
 namespace {
 
+// Every LF of `dst` from `at` on as CR LF, in place.
+void dos_from(std::string &dst, std::size_t at)
+{
+	auto lfs = static_cast<std::size_t>(std::count(dst.begin() + static_cast<std::ptrdiff_t>(at), dst.end(), '\n'));
+	std::size_t from = dst.size();
+	dst.resize(from + lfs);
+	for (std::size_t to = dst.size(); to > from;) {
+		char c = dst[--from];
+		dst[--to] = c;
+		if (c == '\n')
+			dst[--to] = '\r';
+	}
+}
+
 __attribute__((format(printf, 3, 0)))
 void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
 {
@@ -20,29 +34,18 @@ void vappend(std::string &dst, bool text, const char *fmt, va_list ap)
 	if (n < 0)
 		return;
 	auto len = static_cast<std::size_t>(n);
-	if (len < sizeof small) {
-		if (text)
-			append_dos(dst, small, len);
-		else
-			dst.append(small, len);
-		return;
-	}
-	// Formatted straight into the drop file's text and turned into CR LF
-	// there: NORVANE.COM's heap holds no second copy of a long write.
 	std::size_t at = dst.size();
-	dst.resize(at + len + 1);
-	std::vsnprintf(&dst[at], len + 1, fmt, ap);
-	dst.resize(at + len);
-	if (!text)
-		return;
-	std::size_t lfs = static_cast<std::size_t>(std::count(dst.begin() + static_cast<std::ptrdiff_t>(at), dst.end(), '\n'));
-	dst.resize(at + len + lfs);
-	for (std::size_t from = at + len, to = dst.size(); from > at;) {
-		char c = dst[--from];
-		dst[--to] = c;
-		if (c == '\n')
-			dst[--to] = '\r';
+	if (len < sizeof small) {
+		dst.append(small, len);
+	} else {
+		// Formatted straight into the drop file's text: NORVANE.COM's heap
+		// holds no second copy of a long write.
+		dst.resize(at + len + 1);
+		std::vsnprintf(&dst[at], len + 1, fmt, ap);
+		dst.resize(at + len);
 	}
+	if (text)
+		dos_from(dst, at);
 }
 
 bool dir_sep(char c)
@@ -131,16 +134,9 @@ void close_log()
 
 void append_dos(std::string &dst, const char *p, std::size_t n)
 {
-	for (const char *end = p + n; p < end;) {
-		const char *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-		if (!lf) {
-			dst.append(p, static_cast<std::size_t>(end - p));
-			break;
-		}
-		dst.append(p, static_cast<std::size_t>(lf - p));
-		dst += "\r\n";
-		p = lf + 1;
-	}
+	std::size_t at = dst.size();
+	dst.append(p, n);
+	dos_from(dst, at);
 }
 
 bool read_line(text_in &f, std::string &line)
